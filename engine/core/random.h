@@ -1,0 +1,30 @@
+#pragma once
+// Seedable random numbers. Both ends of range_int are included, as the game's rules state them.
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
+    void seed(std::uint64_t s) { gen_.seed(s); }
+
+    // Uniform whole number in [lo, hi], both included. lo > hi returns lo.
+    int range_int(int lo, int hi) {
+        if (hi <= lo) return lo;
+        return std::uniform_int_distribution<int>(lo, hi)(gen_);
+    }
+    // Uniform float in [lo, hi].
+    float range_float(float lo, float hi) {
+        if (hi <= lo) return lo;
+        return std::uniform_real_distribution<float>(lo, hi)(gen_);
+    }
+    float value() { return range_float(0.0f, 1.0f); }
+    std::uint64_t next_u64() { return gen_(); }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Position, rotation and scale in a parent-child hierarchy. World values are derived from
+// the parent chain on demand; hierarchies in this game are a few levels deep.
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& game_object() const { return *owner_; }
+
+    Vec3 local_position() const { return local_position_; }
+    void set_local_position(Vec3 p) { local_position_ = p; }
+    Quat local_rotation() const { return local_rotation_; }
+    void set_local_rotation(Quat q) { local_rotation_ = glm::normalize(q); }
+    Vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    Vec3 local_euler_angles() const { return engine::euler_angles(local_rotation_); }
+    void set_local_euler_angles(Vec3 e) { set_local_rotation(euler(e)); }
+
+    Vec3 position() const;
+    void set_position(Vec3 world);
+    Quat rotation() const;
+    void set_rotation(Quat world);
+    Vec3 euler_angles() const { return engine::euler_angles(rotation()); }
+    void set_euler_angles(Vec3 e) { set_rotation(euler(e)); }
+    Vec3 lossy_scale() const;
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 up() const { return rotation() * kUp; }
+    Vec3 right() const { return rotation() * kRight; }
+
+    // Moves along the object's own axes (rotation only, scale ignored).
+    void translate(Vec3 v) { set_position(position() + rotation() * v); }
+    void translate_world(Vec3 v) { set_position(position() + v); }
+    // Turns about the object's own axes by Euler angles.
+    void rotate(Vec3 euler_deg) { set_local_rotation(local_rotation_ * euler(euler_deg)); }
+    void look_at(Vec3 target, Vec3 up = kUp) { set_rotation(look_rotation(target - position(), up)); }
+
+    Vec3 transform_point(Vec3 local) const { return Vec3(local_to_world() * Vec4(local, 1)); }
+    Vec3 inverse_transform_point(Vec3 world) const { return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1)); }
+    Mat4 local_to_world() const;
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose by default, as a designer dragging objects would expect.
+    void set_parent(Transform* parent, bool world_position_stays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* root();
+    Transform* find_child(std::string_view name) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 local_position_{0, 0, 0};
+    Quat local_rotation_{1, 0, 0, 0};
+    Vec3 local_scale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void Collider::attached() { world().physics().add(this); }
+void Collider::detached() { world().physics().remove(this); }
+void Rigidbody::attached() { world().physics().add(this); }
+void Rigidbody::detached() { world().physics().remove(this); }
+
+void Physics::add(Collider* c) {
+    c->id_ = next_id_++;
+    colliders_.push_back(c);
+}
+void Physics::remove(Collider* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
+void Physics::add(Rigidbody* b) { bodies_.push_back(b); }
+void Physics::remove(Rigidbody* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
+
+WorldBox world_box(const BoxCollider& box) {
+    const Transform& t = box.transform();
+    const Vec3 scale = t.lossy_scale();
+    const Quat rot = t.rotation();
+    WorldBox w;
+    w.center = t.transform_point(box.center);
+    w.axis[0] = rot * kRight;
+    w.axis[1] = rot * kUp;
+    w.axis[2] = rot * kForward;
+    w.half = glm::abs(box.size * scale) * 0.5f;
+    if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) w.half = Vec3(0);
+    return w;
+}
+
+bool boxes_overlap(const WorldBox& a, const WorldBox& b) {
+    if (a.half.x <= 0 || a.half.y <= 0 || a.half.z <= 0) return false;
+    if (b.half.x <= 0 || b.half.y <= 0 || b.half.z <= 0) return false;
+    // Cheap sphere rejection before the separating-axis test.
+    const Vec3 d = b.center - a.center;
+    const float ra_max = glm::length(a.half), rb_max = glm::length(b.half);
+    if (glm::dot(d, d) > (ra_max + rb_max) * (ra_max + rb_max)) return false;
+
+    float R[3][3], AbsR[3][3];
+    constexpr float eps = 1e-6f;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = glm::dot(a.axis[i], b.axis[j]);
+            AbsR[i][j] = std::fabs(R[i][j]) + eps;
+        }
+    const float t[3] = {glm::dot(d, a.axis[0]), glm::dot(d, a.axis[1]), glm::dot(d, a.axis[2])};
+    const float ae[3] = {a.half.x, a.half.y, a.half.z};
+    const float be[3] = {b.half.x, b.half.y, b.half.z};
+    for (int i = 0; i < 3; ++i) {
+        const float ra = ae[i];
+        const float rb = be[0] * AbsR[i][0] + be[1] * AbsR[i][1] + be[2] * AbsR[i][2];
+        if (std::fabs(t[i]) > ra + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = ae[0] * AbsR[0][j] + ae[1] * AbsR[1][j] + ae[2] * AbsR[2][j];
+        const float rb = be[j];
+        const float tj = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+        if (std::fabs(tj) > ra + rb) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = ae[i1] * AbsR[i2][j] + ae[i2] * AbsR[i1][j];
+            const float rb = be[j1] * AbsR[i][j2] + be[j2] * AbsR[i][j1];
+            const float tv = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (std::fabs(tv) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+std::uint64_t pair_key(std::uint64_t a, std::uint64_t b) {
+    if (a > b) std::swap(a, b);
+    return (a << 32) ^ (b & 0xffffffffu);
+}
+
+bool takes_part(const Collider* c) {
+    return c->is_alive() && c->enabled() && c->game_object().live() && c->game_object().active_in_hierarchy();
+}
+
+void report(GameObject& to, Collider& other) {
+    for (std::size_t i = 0; i < to.components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(to.components()[i].get());
+        if (b && b->is_active_and_enabled()) b->on_trigger_enter(other);
+    }
+}
+}  // namespace
+
+void Physics::step(float dt) {
+    for (Rigidbody* b : bodies_) {
+        if (!b->enabled() || b->is_kinematic || !b->game_object().active_in_hierarchy()) continue;
+        if (b->use_gravity) b->velocity.y += kGravity * dt;
+        if (b->drag > 0) b->velocity *= std::max(0.0f, 1.0f - b->drag * dt);
+        b->transform().translate_world(b->velocity * dt);
+    }
+
+    struct Entry {
+        Collider* c;
+        WorldBox box;
+        Vec3 lo, hi;
+    };
+    std::vector<Entry> live;
+    live.reserve(colliders_.size());
+    for (Collider* c : colliders_) {
+        auto* box = dynamic_cast<BoxCollider*>(c);
+        if (!box || !takes_part(c)) continue;
+        Entry e{c, world_box(*box), {}, {}};
+        if (e.box.half.x <= 0) continue;  // size zero overlaps nothing
+        // World-axis bounds for a quick reject.
+        Vec3 ext(0);
+        for (int k = 0; k < 3; ++k) ext += glm::abs(e.box.axis[k] * e.box.half[k]);
+        e.lo = e.box.center - ext;
+        e.hi = e.box.center + ext;
+        live.push_back(e);
+    }
+
+    std::unordered_set<std::uint64_t> now;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            const Entry& a = live[i];
+            const Entry& b = live[j];
+            if (!a.c->is_trigger && !b.c->is_trigger) continue;
+            if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y || a.hi.z < b.lo.z ||
+                b.hi.z < a.lo.z)
+                continue;
+            if (!boxes_overlap(a.box, b.box)) continue;
+            const std::uint64_t key = pair_key(a.c->collider_id(), b.c->collider_id());
+            now.insert(key);
+            if (!touching_.count(key)) enters.emplace_back(a.c, b.c);
+        }
+    }
+    touching_.swap(now);
+
+    // Handlers may destroy or spawn; they see each pair once, both sides.
+    for (auto& [ra, rb] : enters) {
+        Collider* a = ra.get();
+        Collider* b = rb.get();
+        if (!a || !b) continue;
+        report(a->game_object(), *b);
+        if (ra.get() && rb.get()) report(b->game_object(), *a);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// Box colliders with trigger-enter reports, and rigid bodies with gravity.
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Collider : public Component {
+public:
+    ~Collider() override = default;
+    bool is_trigger = false;
+    std::uint64_t collider_id() const { return id_; }
+
+private:
+    friend class Physics;
+    void attached() override;
+    void detached() override;
+    std::uint64_t id_ = 0;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 center{0, 0, 0};
+    Vec3 size{1, 1, 1};
+};
+
+class Rigidbody : public Component {
+public:
+    bool use_gravity = true;
+    bool is_kinematic = false;
+    float mass = 1.0f;
+    float drag = 0.0f;
+    Vec3 velocity{0, 0, 0};
+
+private:
+    void attached() override;
+    void detached() override;
+};
+
+// An oriented box in world space.
+struct WorldBox {
+    Vec3 center;
+    Vec3 axis[3];
+    Vec3 half;
+};
+WorldBox world_box(const BoxCollider& box);
+// Separating-axis test; a box with any zero (or negative) extent overlaps nothing.
+bool boxes_overlap(const WorldBox& a, const WorldBox& b);
+
+class Physics {
+public:
+    static constexpr float kGravity = -9.81f;
+
+    void add(Collider* c);
+    void remove(Collider* c);
+    void add(Rigidbody* b);
+    void remove(Rigidbody* b);
+
+    // Moves bodies, then reports each trigger overlap that began this step, once.
+    void step(float dt);
+    std::size_t collider_count() const { return colliders_.size(); }
+
+private:
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::unordered_set<std::uint64_t> touching_;
+    std::uint64_t next_id_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/math/math.h"
+
+using namespace engine;
+
+namespace {
+void expect_vec_near(Vec3 a, Vec3 b, float tol = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+}  // namespace
+
+TEST(Math, LookRotationTowardsDiagonalHasKnownEulerAngles) {
+    const Vec3 e = euler_angles(look_rotation(Vec3(1, 1, 1), Vec3(0, 1, 0)));
+    expect_vec_near(e, Vec3(324.7356f, 45.0f, 0.0f), 1e-2f);
+}
+
+TEST(Math, LookRotationPointsLocalForwardAtTarget) {
+    const Vec3 dir = glm::normalize(Vec3(-3, 2, 5));
+    expect_vec_near(look_rotation(dir) * kForward, dir);
+    // Up stays as close to world up as it can: no roll.
+    EXPECT_NEAR(euler_angles(look_rotation(dir)).z, 0.0f, 1e-3f);
+}
+
+TEST(Math, EulerRoundTrips) {
+    struct Case { Vec3 in; };
+    const Case cases[] = {{{30, 45, 60}}, {{0, 0, 0}}, {{10, 350, 180}}, {{300, 120, 5}}, {{0, 0, 180}}};
+    for (const auto& c : cases) {
+        const Vec3 out = euler_angles(euler(c.in));
+        // Same rotation, and the same angles when they are in the canonical range.
+        const Quat a = euler(c.in), b = euler(out);
+        EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f) << c.in.x << "," << c.in.y << "," << c.in.z;
+    }
+    expect_vec_near(euler_angles(euler(30, 45, 60)), Vec3(30, 45, 60));
+}
+
+TEST(Math, EulerAppliesZThenXThenY) {
+    // z 90 turns +X to +Y; then x 90 turns +Y to +Z; then y 90 turns +Z to +X.
+    expect_vec_near(euler(90, 90, 90) * kRight, Vec3(1, 0, 0));
+    expect_vec_near(euler(0, 90, 0) * kForward, Vec3(1, 0, 0));
+    expect_vec_near(euler(90, 0, 0) * kForward, Vec3(0, -1, 0));  // positive pitch looks down
+}
+
+TEST(Math, EulerAnglesAreInZeroTo360) {
+    const Vec3 e = euler_angles(euler(-30, -45, -60));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(e[i], 0.0f);
+        EXPECT_LT(e[i], 360.0f);
+    }
+    expect_vec_near(e, Vec3(330, 315, 300));
+}
+
+TEST(Math, RollOf180TurnsLocalUpToWorldDown) {
+    expect_vec_near(euler(0, 0, 180) * kUp, Vec3(0, -1, 0));
+}
+
+TEST(Math, TranslateMovesInOwnFrame) {
+    World w;
+    GameObject* o = w.create("kite");
+    o->transform().set_position({1, 2, 3});
+    o->transform().set_rotation(euler(0, 90, 0));  // own forward is world +X
+    o->transform().translate({0, 0, 2});
+    expect_vec_near(o->transform().position(), Vec3(3, 2, 3));
+    // A kite rolled 180 that "climbs" goes down.
+    o->transform().set_rotation(euler(0, 0, 180));
+    o->transform().translate({0, 1, 0});
+    expect_vec_near(o->transform().position(), Vec3(3, 1, 3));
+}
+
+TEST(Math, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
+    World w;
+    GameObject* p = w.create("parent");
+    p->transform().set_position({10, 0, 0});
+    p->transform().set_rotation(euler(0, 90, 0));
+    GameObject* c = w.create("child", p);
+    c->transform().set_local_position({0, 0, 1});
+    expect_vec_near(c->transform().position(), Vec3(11, 0, 0));
+    GameObject* q = w.create("other");
+    c->transform().set_parent(&q->transform());
+    expect_vec_near(c->transform().position(), Vec3(11, 0, 0));
+}
