@@ -1,0 +1,58 @@
+// Cost of one frame of the engine with many idle behaviours and running sequences.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+class Idle : public Behaviour {
+public:
+    void update() override {}
+};
+
+class Pulse : public Behaviour {
+public:
+    bool on = false;
+    void start() override { start_routine(beat()); }
+    Routine beat() {
+        on = true;
+        co_await wait_seconds(0.4);
+        on = false;
+        co_await wait_seconds(0.4);
+        start_routine(beat());
+    }
+};
+
+void BM_FrameIdleBehavioursAndSequences(benchmark::State& state) {
+    World w;
+    const int idle = static_cast<int>(state.range(0));
+    const int seqs = static_cast<int>(state.range(1));
+    for (int i = 0; i < idle; ++i) w.create("idle")->add_component<Idle>();
+    for (int i = 0; i < seqs; ++i) w.create("pulse")->add_component<Pulse>();
+    w.run_frames(120);  // warm up: everything started, sequences cycling
+    for (auto _ : state) {
+        w.step();
+    }
+    state.counters["objects"] = static_cast<double>(w.object_count());
+}
+BENCHMARK(BM_FrameIdleBehavioursAndSequences)->Args({1000, 100})->Args({0, 0})->Unit(benchmark::kMicrosecond);
+
+void BM_TriggerStepThinStrings(benchmark::State& state) {
+    World w;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = w.create("string");
+        auto* box = o->add_component<BoxCollider>();
+        box->is_trigger = true;
+        box->size = {0.1f, 0.1f, 40.0f};
+        o->transform().set_position({static_cast<float>(i) * 3.0f - 50.0f, 5, 20});
+        o->transform().set_rotation(euler(-30.0f, static_cast<float>(i * 17 % 90) - 45.0f, 0));
+    }
+    w.run_frames(2);
+    for (auto _ : state) w.step();
+}
+BENCHMARK(BM_TriggerStepThinStrings)->Arg(5)->Arg(33)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
