@@ -103,13 +103,7 @@ void Physics::step(float dt) {
         b->transform().translate_world(b->velocity * dt);
     }
 
-    struct Entry {
-        Collider* c;
-        WorldBox box;
-        Vec3 lo, hi;
-    };
-    std::vector<Entry> live;
-    live.reserve(colliders_.size());
+    live_.clear();
     for (Collider* c : colliders_) {
         auto* box = dynamic_cast<BoxCollider*>(c);
         if (!box || !takes_part(c)) continue;
@@ -120,26 +114,27 @@ void Physics::step(float dt) {
         for (int k = 0; k < 3; ++k) ext += glm::abs(e.box.axis[k] * e.box.half[k]);
         e.lo = e.box.center - ext;
         e.hi = e.box.center + ext;
-        live.push_back(e);
+        live_.push_back(e);
     }
 
-    std::unordered_set<std::uint64_t> now;
+    now_.clear();
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters;
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        for (std::size_t j = i + 1; j < live.size(); ++j) {
-            const Entry& a = live[i];
-            const Entry& b = live[j];
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        for (std::size_t j = i + 1; j < live_.size(); ++j) {
+            const Entry& a = live_[i];
+            const Entry& b = live_[j];
             if (!a.c->is_trigger && !b.c->is_trigger) continue;
             if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y || a.hi.z < b.lo.z ||
                 b.hi.z < a.lo.z)
                 continue;
             if (!boxes_overlap(a.box, b.box)) continue;
             const std::uint64_t key = pair_key(a.c->collider_id(), b.c->collider_id());
-            now.insert(key);
-            if (!touching_.count(key)) enters.emplace_back(a.c, b.c);
+            now_.push_back(key);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key)) enters.emplace_back(a.c, b.c);
         }
     }
-    touching_.swap(now);
+    std::sort(now_.begin(), now_.end());
+    touching_.swap(now_);
 
     // Handlers may destroy or spawn; they see each pair once, both sides.
     for (auto& [ra, rb] : enters) {

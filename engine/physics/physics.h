@@ -1,7 +1,6 @@
 #pragma once
 // Box colliders with trigger-enter reports, and rigid bodies with gravity.
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -67,7 +66,14 @@ public:
 private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::unordered_set<std::uint64_t> touching_;
+    struct Entry {
+        Collider* c;
+        WorldBox box;
+        Vec3 lo, hi;
+    };
+    std::vector<Entry> live_;              // reused each step
+    std::vector<std::uint64_t> touching_;  // sorted pair keys overlapping last step
+    std::vector<std::uint64_t> now_;
     std::uint64_t next_id_ = 1;
 };
 
