@@ -14,12 +14,15 @@ void Behaviour::set_enabled(bool on) {
 void Behaviour::sync_state() {
     GameObject& go = game_object();
     const bool active = go.live_ && !go.destroying_ && go.active_in_hierarchy();
+    const bool was_active = notified_active_;
+    notified_active_ = active;  // before the hooks, so awake and on_enable may start sequences
     if (active && !awoken_) {
         awoken_ = true;
         awake();
     }
     // awake() may have changed things; read again.
     const bool still_active = go.live_ && !go.destroying_ && go.active_in_hierarchy();
+    notified_active_ = still_active;
     const bool want = still_active && enabled_;
     if (want != notified_enabled_) {
         notified_enabled_ = want;
@@ -30,8 +33,7 @@ void Behaviour::sync_state() {
             on_disable();
         }
     }
-    if (notified_active_ && !still_active) stop_routines();  // deactivation ends sequences
-    notified_active_ = still_active;
+    if (was_active && !still_active) stop_routines();  // deactivation ends sequences
 }
 
 void Behaviour::start_routine(Routine routine) { world().start_routine(this, std::move(routine)); }

@@ -169,6 +169,33 @@ TEST_F(RoutineTest, RestartItselfPatternRunsCycleAfterCycle) {
     EXPECT_EQ(seq->running_routines(), 1) << "each cycle ends the one before";
 }
 
+namespace {
+class StartsOnEnable : public Behaviour {
+public:
+    int steps = 0;
+    void awake() override { start_routine(count()); }
+    void on_enable() override { start_routine(count()); }
+    Routine count() {
+        co_await wait_seconds(0.5);
+        ++steps;
+    }
+};
+}  // namespace
+
+TEST_F(RoutineTest, AwakeAndEnableMayStartSequences) {
+    w.begin_build();
+    GameObject* o = w.create("dialog");
+    auto* s = o->add_component<StartsOnEnable>();
+    w.end_build();
+    EXPECT_EQ(s->running_routines(), 2);
+    w.run_seconds(0.6);
+    EXPECT_EQ(s->steps, 2);
+    o->set_active(false);
+    o->set_active(true);  // shown again: a fresh one from on_enable
+    w.run_seconds(0.6);
+    EXPECT_EQ(s->steps, 3);
+}
+
 TEST_F(RoutineTest, InactiveObjectCannotStartOne) {
     obj->set_active(false);
     seq->start_routine(seq->waits_twice());
