@@ -1,0 +1,116 @@
+#include "game/flight/ai_kite.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "game/flight/kite_fly.h"
+
+namespace {
+constexpr float kMetresPerUnit = 20.0f;
+constexpr float kPullInFloor = 100.0f;
+constexpr float kLetOutCeiling = 2000.0f;
+constexpr float kKeepOut = 250.0f;
+constexpr float kClimbPulling = 1.0f;
+constexpr float kClimbLettingOut = 0.3f;
+constexpr float kStringThickness = 0.1f;
+constexpr double kRemovalDelay = 3.0;
+}  // namespace
+
+void AI_Kite::start() { start_routine(Delay_AI_Flying()); }
+
+void AI_Kite::Rotate_AI(float z) {
+    const engine::Vec3 e = transform().euler_angles();
+    transform().set_euler_angles({e.x, e.y, z});
+}
+
+void AI_Kite::update() {
+    engine::Transform& t = transform();
+    const float dt = delta_time();
+    engine::GameObject* anchor = StartPOS.get();
+
+    if (anchor) Distance_Val = engine::distance(anchor->transform().position(), t.position());
+    const float m = Distance_Val * kMetresPerUnit;
+    engine::BoxCollider* box = anchor ? anchor->get_component<engine::BoxCollider>() : nullptr;
+
+    if (Cut_AIKite == 1) {
+        t.translate({0, 0, -Speed * dt});
+        if (box) {
+            box->size = engine::Vec3(0);
+            box->center = engine::Vec3(0);
+        }
+        if (auto* line = AI_LINE.get()) line->set_enabled(false);
+        // Asked again every frame; the first request, 3 s after the cut, is the one that counts.
+        world().destroy(&t.root()->game_object(), kRemovalDelay);
+        return;
+    }
+
+    // Any string fight in the scene freezes every rival.
+    const bool free = Kite_Fly::Kite_Patch == 0.0f;
+    if (m > kPullInFloor && Kite_Forward && free) {
+        t.translate({0, 0, Speed * dt});
+        t.translate({0, kClimbPulling * dt, 0});
+    }
+    const auto let_out = [&] {
+        t.translate({0, 0, -Speed * dt});
+        t.translate({0, kClimbLettingOut * dt, 0});
+    };
+    if (Kite_Backward && m <= kLetOutCeiling && free) let_out();
+    if (m < kKeepOut && free) let_out();
+
+    if (box) {
+        box->size = {kStringThickness, kStringThickness, Distance_Val};
+        box->center = {0, 0, Distance_Val * 0.5f};
+    }
+
+    // Face the anchor; the roll set by the routine stays.
+    if (anchor) {
+        const engine::Vec3 look = engine::euler_angles(
+            engine::look_rotation(anchor->transform().position() - t.position(), engine::kUp));
+        t.set_euler_angles({look.x, look.y, t.euler_angles().z});
+    }
+}
+
+engine::Routine AI_Kite::Delay_AI_Flying() {
+    engine::Random& rnd = world().random();
+
+    RR = rnd.range_int(2, 3);
+    co_await engine::wait_seconds(RR);
+
+    Kite_Forward = false;
+    Kite_Backward = true;
+    RR = rnd.range_int(5, 7);
+    co_await engine::wait_seconds(RR);
+
+    Kite_Forward = false;
+    Kite_Backward = false;
+    RR = rnd.range_int(5, 8);
+    co_await engine::wait_seconds(RR);
+
+    Kite_Forward = false;
+    Kite_Backward = true;
+    RR = rnd.range_int(3, 4);
+    co_await engine::wait_seconds(RR);
+
+    // Upside down, the climb of a pull-in becomes a dive.
+    Rotate_AI(180.0f);
+    Kite_Forward = true;
+    Kite_Backward = false;
+    RR = rnd.range_int(5, 8);
+    co_await engine::wait_seconds(RR);
+
+    Rotate_AI(0.0f);
+    Kite_Forward = false;
+    Kite_Backward = false;
+    RR = rnd.range_int(5, 8);
+    co_await engine::wait_seconds(RR);
+
+    Rotate_AI(0.0f);
+    Kite_Forward = true;
+    Kite_Backward = false;
+    RR = rnd.range_int(2, 4);
+    co_await engine::wait_seconds(RR);
+
+    Rotate_AI(0.0f);
+    Kite_Forward = false;
+    Kite_Backward = false;
+    start_routine(Delay_AI_Flying());
+}

@@ -1,0 +1,119 @@
+#include "game/flight/kite_fly.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "game/level/playarea.h"
+#include "game/state/scenes.h"
+
+float Kite_Fly::Kite_Patch = 0.0f;
+int Kite_Fly::Cut_PlayerKite = 0;
+
+namespace {
+constexpr float kMetresPerUnit = 20.0f;
+constexpr float kPullInFloor = 100.0f;
+constexpr float kLetOutCeiling = 2000.0f;
+constexpr float kKeepOut = 120.0f;
+constexpr float kSliderLetOutLimit = 1998.0f;
+constexpr float kSliderPullInLimit = 125.0f;
+constexpr float kDeadBand = 1.0f;
+constexpr float kClimbPulling = 1.0f;
+constexpr float kClimbLettingOut = 0.3f;
+constexpr float kStringThickness = 0.1f;
+const engine::Vec3 kStartPosition{0, 0, 2};
+}  // namespace
+
+void Kite_Fly::start() {
+    // The flags outlive the scene; a new level starts with no fight and an uncut kite.
+    Kite_Patch = 0.0f;
+    Cut_PlayerKite = 0;
+    Kite_RESET();
+}
+
+void Kite_Fly::Restart() { world().load_scene(scenes::Kite_Fly); }
+
+void Kite_Fly::Kite_RESET() {
+    transform().set_position(kStartPosition);
+    transform().set_euler_angles({0, 0, 0});
+}
+
+void Kite_Fly::update() {
+    engine::Transform& t = transform();
+    const float dt = delta_time();
+    engine::GameObject* anchor = StartPOS.get();
+
+    // 1. Distance and its read-out; every later step uses this one measurement.
+    if (anchor) Distance_Val = engine::distance(anchor->transform().position(), t.position());
+    const float m = Distance_Val * kMetresPerUnit;
+    if (auto* txt = Distance_TXT.get())
+        txt->text = std::to_string(static_cast<long long>(std::round(m))) + "<size=20>mtr</size>";
+
+    engine::BoxCollider* box = anchor ? anchor->get_component<engine::BoxCollider>() : nullptr;
+
+    // 2. Cut: drift back without a string and fall; the level controller ends the game.
+    if (Cut_PlayerKite == 1) {
+        if (PlayArea::IS_Comp_Fail) return;
+        t.translate({0, 0, -Speed * dt});
+        if (box) {
+            box->size = engine::Vec3(0);
+            box->center = engine::Vec3(0);
+        }
+        if (auto* line = Kite_LINE.get()) line->set_enabled(false);
+        if (auto* body = game_object().get_component<engine::Rigidbody>()) body->use_gravity = true;
+        PlayArea::IS_Gameover = 1;
+        return;
+    }
+
+    // 3. Pull in; no climbing during a string fight.
+    if (Kite_Forward && m > kPullInFloor) {
+        t.translate({0, 0, Speed * dt});
+        if (Kite_Patch == 0.0f) t.translate({0, kClimbPulling * dt, 0});
+    }
+    // 4. Let out. 5. Keep-out drift: both may apply in one frame.
+    const auto let_out = [&] {
+        t.translate({0, 0, -Speed * dt});
+        if (Kite_Patch == 0.0f) t.translate({0, kClimbLettingOut * dt, 0});
+    };
+    if (Kite_Backward && m <= kLetOutCeiling) let_out();
+    if (m < kKeepOut) let_out();
+
+    // 6. The string collider runs along the anchor's forward axis to the kite.
+    if (box) {
+        box->size = {kStringThickness, kStringThickness, Distance_Val};
+        box->center = {0, 0, Distance_Val * 0.5f};
+    }
+
+    // 7. Face the camera, keeping the current roll.
+    if (engine::GameObject* cam = Cam.get()) {
+        const engine::Vec3 look = engine::euler_angles(
+            engine::look_rotation(cam->transform().position() - t.position(), engine::kUp));
+        t.set_euler_angles({look.x, look.y, t.euler_angles().z});
+    }
+
+    // 8. Steering tilts the kite by the joystick's angle and moves it along its own up.
+    const engine::Input& input = world().input();
+    if ((input.axis(moveHorzAxis) != 0.0f || input.axis(moveVertAxis) != 0.0f) && Kite_Patch == 0.0f) {
+        if (engine::GameObject* stick = Joystic_Rotation.get()) {
+            const engine::Vec3 e = t.euler_angles();
+            t.set_euler_angles({e.x, e.y, -stick->transform().euler_angles().z});
+        }
+        t.translate({0, Speed * dt, 0});
+    }
+
+    // 9. The slider holds a string length: it writes both requests every frame.
+    if (auto* slider = KiteFly_Slider.get()) {
+        const float v = slider->value();
+        if (m < kSliderLetOutLimit && v > m + kDeadBand) {
+            Kite_Forward = false;
+            Kite_Backward = true;
+        } else if (m > kSliderPullInLimit && v < m - kDeadBand) {
+            Kite_Forward = true;
+            Kite_Backward = false;
+        } else {
+            Kite_Forward = false;
+            Kite_Backward = false;
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Keeps a string anchor turned towards its kite, so the string collider lies on the string.
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+
+class Look_Kite : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> Look_Obj;
+    void update() override;
+};
