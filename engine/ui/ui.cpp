@@ -219,11 +219,20 @@ void VirtualJoystick::pointer_move(Vec2 p) {
     if (pressed_) set_from_pointer(p);
 }
 
-void VirtualJoystick::pointer_up(Vec2 p, bool inside) {
-    Selectable::pointer_up(p, inside);
+void VirtualJoystick::release_axes() {
     value_ = {0, 0};
     world().input().set_axis(horizontal_axis, AxisSource::OnScreen, 0);
     world().input().set_axis(vertical_axis, AxisSource::OnScreen, 0);
+}
+
+void VirtualJoystick::pointer_up(Vec2 p, bool inside) {
+    Selectable::pointer_up(p, inside);
+    release_axes();
+}
+
+void VirtualJoystick::on_disable() {
+    Selectable::on_disable();
+    release_axes();
 }
 
 void VirtualJoystick::update() {

@@ -164,9 +164,11 @@ public:
     void pointer_move(Vec2 p) override;
     void pointer_up(Vec2 p, bool inside) override;
     void update() override;
+    void on_disable() override;  // a stick that goes away lets go of its axes
 
 private:
     void set_from_pointer(Vec2 p);
+    void release_axes();
     Vec2 value_{0, 0};
 };
 

@@ -211,6 +211,17 @@ TEST_F(UiTest, JoystickWritesAxesAndTurnsItsIndicatorForAnySource) {
     EXPECT_NEAR(ind->transform().local_euler_angles().z, 90.0f, 1e-3f) << "left is +90";
 }
 
+TEST_F(UiTest, JoystickLetsGoOfItsAxesWhenItGoesAway) {
+    GameObject* o = widget("stick", {0.5f, 0.5f}, {200, 200});
+    o->add_component<VirtualJoystick>()->radius = 100;
+    w.input().pointer_event({PointerPhase::Down, 1, {640, 260}});  // full up, finger still down
+    w.step();
+    EXPECT_NEAR(w.input().axis("Vertical"), 1.0f, 1e-5f);
+    w.destroy(o);  // e.g. the scene reloads under the finger
+    w.step();
+    EXPECT_EQ(w.input().axis("Vertical"), 0.0f);
+}
+
 TEST_F(UiTest, ParticleBurstLivesAndFades) {
     GameObject* o = widget("burst", {0.5f, 0.5f}, {10, 10});
     auto* p = o->add_component<ParticleBurst>();
