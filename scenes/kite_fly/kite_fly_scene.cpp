@@ -1,0 +1,220 @@
+#include "scenes/kite_fly/kite_fly_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/prefs/prefs.h"
+#include "game/flight/ai_kite.h"
+#include "game/flight/ai_spawing.h"
+#include "game/flight/detect_patch.h"
+#include "game/flight/drow_line.h"
+#include "game/flight/kite_fly.h"
+#include "game/flight/look_kite.h"
+#include "game/flight/texture_change.h"
+#include "game/level/playarea.h"
+#include "game/shell/check_internet_repeat.h"
+#include "game/shell/rotate_image.h"
+#include "game/state/prefs_keys.h"
+#include "scenes/kite_fly/camera_follow.h"
+#include "scenes/kite_fly/city.h"
+#include "scenes/kite_fly/hud.h"
+#include "scenes/kite_fly/meshes.h"
+#include "scenes/kite_fly/names.h"
+
+namespace kite_fly {
+
+namespace {
+
+namespace n = kite_fly_names;
+using engine::GameObject;
+using engine::Vec3;
+
+// What a rival needs from the tuning, shared by every spawn of every spawn point.
+struct RivalParts {
+    RivalTuning layout;
+    std::vector<engine::MaterialPtr> designs;
+    engine::MaterialPtr blank;
+    engine::MeshPtr mesh;
+};
+
+engine::MeshRenderer* kite_renderer(GameObject* o, const engine::MeshPtr& mesh, const engine::MaterialPtr& blank) {
+    auto* r = o->add_component<engine::MeshRenderer>();
+    r->mesh = mesh;
+    r->set_materials({blank});  // the first entry is the one the design replaces
+    return r;
+}
+
+// A drawn string from `from` to `to`; its colour is picked when it enters play.
+engine::LineRenderer* string_line(engine::World& w, const char* name, GameObject* parent, GameObject* from,
+                                  GameObject* to) {
+    GameObject* o = w.create(name, parent);
+    auto* line = o->add_component<engine::LineRenderer>();
+    line->use_world_space = true;
+    line->set_positions({from->transform().position(), to->transform().position()});
+    auto* draw = o->add_component<Drow_Line>();
+    draw->Start_POS = from;
+    draw->End_POS = to;
+    return line;
+}
+
+void build_no_net_screen(engine::World& w) {
+    // Shown from level 3 on while the device is offline; the poll lives on its own object so
+    // it keeps running while the screen is hidden.
+    GameObject* screen = w.create(n::kNoNetCanvas);
+    screen->add_component<engine::Canvas>()->sort_order = 50;
+    screen->add_component<engine::RectTransform>()->stretch = true;
+    GameObject* shade = w.create("NoNet_Shade", screen);
+    shade->add_component<engine::RectTransform>()->stretch = true;
+    shade->add_component<engine::UiImage>()->color = {0, 0, 0, 0.7f};
+    GameObject* msg = w.create("NoNet_Text", screen);
+    auto* rt = msg->add_component<engine::RectTransform>();
+    rt->size = {900, 80};
+    rt->anchored_position = {0, -40};
+    auto* txt = msg->add_component<engine::Text>();
+    txt->text = "No Internet Connection";
+    txt->font_size = 48;
+    txt->bold = true;
+    txt->raycast_target = false;
+    GameObject* spinner = w.create("NoNet_Spinner", screen);
+    auto* srt = spinner->add_component<engine::RectTransform>();
+    srt->size = {72, 72};
+    srt->anchored_position = {0, 60};
+    auto* img = spinner->add_component<engine::UiImage>();  // a plain turning square says "waiting"
+    img->color = {1.0f, 0.84f, 0.2f, 1};
+    img->raycast_target = false;
+    spinner->add_component<Rotate_Image>();
+    screen->set_active(false);
+
+    GameObject* poll = w.create(n::kNetCheck);
+    poll->add_component<Check_Internet_Repeat>()->NoNet_Canvas_Obj = screen;
+}
+
+}  // namespace
+
+engine::Template rival_template(const KiteFlyTuning& t) {
+    auto parts = std::make_shared<RivalParts>();
+    parts->layout = t.rival;
+    parts->designs = t.kite_materials;
+    parts->blank = t.kite_blank;
+    parts->mesh = kite_mesh(t.rival.kite_size);
+    return [parts](engine::World& w) -> GameObject* {
+        GameObject* root = w.create(n::kRivalRoot);
+
+        GameObject* kite = w.create(n::kRivalKite, root);
+        kite->transform().set_local_position(parts->layout.kite_offset);
+        kite_renderer(kite, parts->mesh, parts->blank);
+        auto* design = kite->add_component<Texture_Change>();
+        design->PlayerKite = false;
+        design->Kite_Mat = parts->designs;
+        auto* ai = kite->add_component<AI_Kite>();  // no rigid body until a fight cuts it
+
+        GameObject* anchor = w.create(n::kRivalAnchor, root);
+        anchor->set_tag(n::kRivalTag);
+        anchor->transform().set_local_position(parts->layout.anchor_offset);
+        auto* box = anchor->add_component<engine::BoxCollider>();
+        box->is_trigger = true;
+        box->size = Vec3(0);  // the kite stretches it along the string every frame
+        anchor->add_component<Look_Kite>()->Look_Obj = kite;
+
+        ai->StartPOS = anchor;
+        ai->AI_LINE = string_line(w, n::kRivalLine, root, anchor, kite);
+        return root;
+    };
+}
+
+void build_kite_fly(engine::World& w, const KiteFlyTuning& t) {
+    const int weather = KiteFlyTuning::clamp_weather(w.prefs().get_int(keys::SelectedWeather));
+    const auto wi = static_cast<std::size_t>(weather - 1);
+
+    // Sky and light as the level controller will set them; until it exists the scene sets them.
+    engine::RenderSettings& rs = w.render_settings();
+    rs.skybox = t.skies[wi];
+    rs.ambient_light = weather == 1 ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
+    rs.fog_color = t.fog_colors[wi];
+    rs.fog_density = t.city.fog_density;
+
+    // The HUD first: the stick turns its arrow before the kite reads it in the same frame.
+    Hud hud = build_hud(w, t);
+
+    GameObject* cam = w.create(n::kCamera);
+    cam->transform().set_position(t.camera.position);
+    auto* camera = cam->add_component<engine::Camera>();
+    camera->field_of_view = t.camera.field_of_view;
+    camera->near_clip = t.camera.near_clip;
+    camera->far_clip = t.camera.far_clip;
+    camera->background = t.fog_colors[wi];
+    auto* follow = cam->add_component<CameraFollow>();
+    follow->aim_along_string = t.camera.aim_along_string;
+    follow->aim_drop = t.camera.aim_drop;
+    follow->ease_per_second = t.camera.ease_per_second;
+    follow->min_pitch = t.camera.min_pitch;
+    follow->max_pitch = t.camera.max_pitch;
+    follow->max_yaw = t.camera.max_yaw;
+
+    // The player's kite; it resets itself to (0, 0, 2) on its first frame.
+    GameObject* kite = w.create(n::kPlayerKite);
+    kite->transform().set_position({0, 0, 2});
+    kite_renderer(kite, kite_mesh(t.player.kite_size), t.kite_blank);
+    auto* design = kite->add_component<Texture_Change>();
+    design->PlayerKite = true;
+    design->Kite_Mat = t.kite_materials;
+    auto* body = kite->add_component<engine::Rigidbody>();
+    body->use_gravity = false;  // switched on when the kite is cut
+    body->is_kinematic = false;
+    body->mass = t.player.rigidbody_mass;
+    body->drag = t.player.rigidbody_drag;
+    auto* fly = kite->add_component<Kite_Fly>();
+
+    GameObject* anchor = w.create(n::kPlayerAnchor);
+    anchor->transform().set_position(t.player.anchor_position);
+    auto* box = anchor->add_component<engine::BoxCollider>();
+    box->is_trigger = true;
+    box->size = Vec3(0);
+    anchor->add_component<Look_Kite>()->Look_Obj = kite;
+    auto* patch = anchor->add_component<Detect_Patch>();
+    patch->Patch_FillBar = hud.tap_fill;
+    patch->Patch_BT = hud.tap_pulse;
+    patch->All_Cut_Sound = t.cut_cries;
+    if (!t.cut_cries.empty()) patch->KaipoChe = t.cut_cries.front();
+    patch->PlayerCut_Audio = t.player_cut;
+
+    engine::LineRenderer* line = string_line(w, n::kPlayerLine, nullptr, anchor, kite);
+
+    fly->Cam = cam;
+    fly->StartPOS = anchor;
+    fly->Joystic_Rotation = hud.joystick_indicator;
+    fly->Distance_TXT = hud.distance;
+    fly->KiteFly_Slider = hud.slider;
+    fly->Kite_LINE = line;
+    follow->kite = kite;
+    follow->anchor = anchor;
+
+    // Buttons: held Khech pulls in, held Dhil lets out; the tap button counts fight taps.
+    engine::Ref<Kite_Fly> fly_ref(fly);
+    engine::Ref<Detect_Patch> patch_ref(patch);
+    hud.khech.get()->on_press.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Khech_Down(); });
+    hud.khech.get()->on_release.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Khech_UP(); });
+    hud.dhil.get()->on_press.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_Down(); });
+    hud.dhil.get()->on_release.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_UP(); });
+    hud.tap.get()->on_press.push_back([patch_ref] { if (auto* p = patch_ref.get()) p->Patch_Button(); });
+
+    // The level controller's pay-out pop-up.
+    GameObject* level = w.create(n::kLevelController);
+    level->add_component<PlayArea>()->Money_GET_Animation_TXT = hud.coin_popup;
+
+    // Rival spawn points on the terraces around the player.
+    const engine::Template rival = rival_template(t);
+    for (int i = 0; i < t.spawn_point_count; ++i) {
+        const SpawnPose pose = t.spawn_pose(i);
+        GameObject* point = w.create(n::kSpawnPointPrefix + std::to_string(i));
+        point->transform().set_position(pose.position);
+        point->transform().set_rotation(engine::euler(pose.pitch, pose.yaw, 0));
+        point->add_component<AI_Spawing>()->kite_template = rival;
+        build_rival_terrace(w, t, pose, i);
+    }
+
+    build_city(w, t, weather);
+    build_no_net_screen(w);
+}
+
+}  // namespace kite_fly

@@ -1,0 +1,102 @@
+#include "scenes/kite_fly/meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace kite_fly {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// One face split into picture-sized cells. `origin` is the face's lower-left corner as seen
+// from outside, `right` and `up` its edges; the winding matches the engine's own boxes.
+void add_tiled_face(engine::Mesh& m, Vec3 origin, Vec3 right, Vec3 up, Vec2 tile) {
+    const float w = glm::length(right), h = glm::length(up);
+    if (w <= 0 || h <= 0 || tile.x <= 0 || tile.y <= 0) return;
+    const Vec3 ru = right / w, uu = up / h;
+    const int nx = std::max(1, static_cast<int>(std::ceil(w / tile.x - 1e-4f)));
+    const int ny = std::max(1, static_cast<int>(std::ceil(h / tile.y - 1e-4f)));
+    for (int j = 0; j < ny; ++j) {
+        const float y0 = static_cast<float>(j) * tile.y, y1 = std::min(h, y0 + tile.y);
+        for (int i = 0; i < nx; ++i) {
+            const float x0 = static_cast<float>(i) * tile.x, x1 = std::min(w, x0 + tile.x);
+            const float u1 = (x1 - x0) / tile.x, v0 = 1.0f - (y1 - y0) / tile.y;
+            const auto base = static_cast<std::uint32_t>(m.vertices.size());
+            const engine::Color c{1, 1, 1, 1};
+            m.vertices.push_back({origin + ru * x0 + uu * y0, {0, 1}, c});   // lower left
+            m.vertices.push_back({origin + ru * x0 + uu * y1, {0, v0}, c});  // upper left
+            m.vertices.push_back({origin + ru * x1 + uu * y1, {u1, v0}, c}); // upper right
+            m.vertices.push_back({origin + ru * x1 + uu * y0, {u1, 1}, c});  // lower right
+            m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+}
+
+}  // namespace
+
+engine::MeshPtr card_mesh(Vec2 size, float tile_width) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "Card";
+    // Seen from +Z, where a kite's own forward points: at the camera, or at its anchor.
+    add_tiled_face(*m, {size.x * 0.5f, -size.y * 0.5f, 0}, {-size.x, 0, 0}, {0, size.y, 0},
+                   {tile_width > 0 ? tile_width : size.x, size.y});
+    return m;
+}
+
+engine::MeshPtr kite_mesh(Vec2 size) { return card_mesh(size, size.x); }
+
+engine::MeshPtr tiled_walls_mesh(Vec3 size, float tile) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "Walls";
+    const Vec3 h = size * 0.5f;
+    const Vec3 up{0, size.y, 0};
+    // Seen from outside, "right" along each wall is the outward normal crossed with up.
+    add_tiled_face(*m, {h.x, -h.y, h.z}, {-size.x, 0, 0}, up, {tile, tile});    // +z wall
+    add_tiled_face(*m, {-h.x, -h.y, -h.z}, {size.x, 0, 0}, up, {tile, tile});   // -z wall
+    add_tiled_face(*m, {h.x, -h.y, -h.z}, {0, 0, size.z}, up, {tile, tile});    // +x wall
+    add_tiled_face(*m, {-h.x, -h.y, h.z}, {0, 0, -size.z}, up, {tile, tile});   // -x wall
+    return m;
+}
+
+engine::MeshPtr ring_mesh(float radius, float yaw_from, float yaw_to, int pictures, int steps, float aspect) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "Ring";
+    if (pictures < 1 || steps < 1 || aspect <= 0 || yaw_to <= yaw_from) return m;
+    const float per_picture = (yaw_to - yaw_from) / static_cast<float>(pictures);
+    const float height = radius * engine::deg_to_rad(per_picture) / aspect;
+    const float lo = -height * 0.5f, hi = height * 0.5f;
+    const auto at = [&](float yaw, float y) {
+        const float r = engine::deg_to_rad(yaw);
+        return Vec3(radius * std::sin(r), y, radius * std::cos(r));
+    };
+    const engine::Color c{1, 1, 1, 1};
+    for (int p = 0; p < pictures; ++p) {
+        for (int s = 0; s < steps; ++s) {
+            const float y0 = yaw_from + per_picture * (static_cast<float>(p) + static_cast<float>(s) / static_cast<float>(steps));
+            const float y1 = y0 + per_picture / static_cast<float>(steps);
+            const float u0 = static_cast<float>(s) / static_cast<float>(steps);
+            const float u1 = static_cast<float>(s + 1) / static_cast<float>(steps);
+            const auto base = static_cast<std::uint32_t>(m->vertices.size());
+            // Seen from the centre, a larger yaw lies further right.
+            m->vertices.push_back({at(y0, lo), {u0, 1}, c});
+            m->vertices.push_back({at(y0, hi), {u0, 0}, c});
+            m->vertices.push_back({at(y1, hi), {u1, 0}, c});
+            m->vertices.push_back({at(y1, lo), {u1, 1}, c});
+            m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    return m;
+}
+
+engine::MeshPtr tiled_floor_mesh(Vec2 size, float tile) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "Floor";
+    // Seen from above with the far edge at the top of the picture.
+    add_tiled_face(*m, {-size.x * 0.5f, 0, -size.y * 0.5f}, {size.x, 0, 0}, {0, 0, size.y}, {tile, tile});
+    return m;
+}
+
+}  // namespace kite_fly

@@ -1,0 +1,178 @@
+#pragma once
+// Every designer value of the gameplay scene "Kite_Fly" in one place. World units: Y up, Z
+// forward, X right; one unit reads as 20 display metres on the distance read-out. The player
+// stands at the origin looking down +Z; rivals fly from the rooftops to the left and right.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/math/math.h"
+#include "engine/render/render.h"
+
+namespace kite_fly {
+
+// The wanted string length, in display metres.
+struct SliderTuning {
+    float min_metres = 125.0f;
+    float max_metres = 2000.0f;
+    float start_metres = 400.0f;
+};
+
+struct CameraTuning {
+    engine::Vec3 position{0.0f, -1.5f, -2.5f};  // eye height above the player's terrace
+    float field_of_view = 60.0f;               // vertical, degrees
+    float near_clip = 0.1f;
+    float far_clip = 600.0f;
+    // The camera turns towards a point this far along the string from the anchor to the kite
+    // (0 anchor, 1 kite), dropped a little so the rooftops stay in the lower part of the view.
+    float aim_along_string = 0.8f;
+    float aim_drop = 1.5f;
+    float ease_per_second = 2.5f;  // how quickly the aim catches up, frame-rate independent
+    float min_pitch = -15.0f;      // degrees, positive is up
+    float max_pitch = 65.0f;
+    float max_yaw = 80.0f;         // either side of straight ahead
+};
+
+struct PlayerTuning {
+    // The player's hand on the terrace, just in front of and below the eye, a little to the
+    // right. The kite is reset to (0, 0, 2) and drifts out from there, so it starts in view.
+    engine::Vec3 anchor_position{0.45f, -2.0f, -1.8f};
+    engine::Vec2 kite_size{1.8f, 1.8f};  // large enough to pick out at a thousand display metres
+    float rigidbody_mass = 0.2f;
+    float rigidbody_drag = 0.4f;  // a paper kite falls slowly
+};
+
+// A rival's rooftop spot: the template's root is placed here, turned by yaw and pitch so the
+// kite offset of the template points across the player's string.
+struct SpawnPose {
+    engine::Vec3 position;
+    float yaw = 0.0f;    // degrees about Y, 0 looks down +Z
+    float pitch = 0.0f;  // degrees about X, negative tilts the kite's start up
+};
+
+struct RivalTuning {
+    engine::Vec3 anchor_offset{0.0f, 0.0f, 0.0f};  // the anchor stands at the spawn point
+    engine::Vec3 kite_offset{0.0f, 2.2f, 5.0f};    // in the spawn point's frame
+    engine::Vec2 kite_size{1.6f, 1.6f};            // they fly far out, up to a hundred units
+    float flyer_height = 1.7f;                     // the person holding the string
+};
+
+// A house block: the body carries a facade, the top a terrace floor with a low parapet.
+struct BuildingSpec {
+    engine::Vec2 center_xz;
+    engine::Vec2 footprint;  // x and z size
+    float roof_y = -4.0f;    // height of the terrace floor
+    int facade = 0;          // art facade variant
+    int spectators = 0;      // people standing along the front of the terrace
+    bool water_tank = false;
+    bool bunting = false;
+};
+
+struct CityTuning {
+    float ground_y = -40.0f;      // buildings run down to here
+    float facade_tile = 6.0f;     // world size of one facade picture (two storeys)
+    float roof_tile = 3.0f;       // world size of one mosaic tile picture
+    float parapet_height = 0.6f;
+    float parapet_thickness = 0.25f;
+    engine::Vec2 player_roof_center{0.0f, -3.0f};
+    engine::Vec2 player_roof_footprint{10.0f, 10.0f};
+    float player_roof_y = -3.1f;
+    int player_roof_facade = 2;
+    engine::Vec2 rival_roof_footprint{8.0f, 8.0f};
+    float rival_roof_below_anchor = 1.1f;  // the rival's hand is this far above their terrace
+    float rival_roof_back = 2.5f;          // the terrace's middle lies this far behind the rival
+    std::vector<BuildingSpec> buildings;
+    // The far city: a band round the player, far beyond the last blocks, wide enough for the
+    // camera's widest turn; its height follows from the picture's shape.
+    float skyline_radius = 190.0f;
+    float skyline_bottom_y = -25.0f;
+    float skyline_yaw_span = 270.0f;  // degrees, centred straight ahead
+    int skyline_pictures = 5;
+    float spectator_height = 1.7f;
+    float water_tank_height = 2.0f;
+    float bunting_height = 1.0f;
+    float bunting_lift = 1.8f;  // above the terrace floor
+    float reel_size = 0.5f;
+    float fog_density = 0.004f;
+};
+
+// A spot on a terrace of the city: which building, and how far sideways from the middle of
+// its front edge (the edge turned towards the player).
+struct TerraceSpot {
+    int building = 0;
+    float across = 0.0f;
+};
+
+// People on the terraces that the crowd script switches on: two clapping, four cheering.
+struct CrowdTuning {
+    std::array<TerraceSpot, 2> clap{{{0, 3.6f}, {3, -4.2f}}};
+    std::array<TerraceSpot, 4> hand_up{{{0, -3.6f}, {3, 4.2f}, {1, 1.5f}, {4, -2.0f}}};
+    float frame_seconds = 0.25f;  // two-frame animation of a pose
+};
+
+struct HudTuning {
+    engine::Vec2 joystick_center{170.0f, 550.0f};  // canvas units, y down
+    float joystick_size = 240.0f;
+    float joystick_radius = 90.0f;
+    float knob_size = 110.0f;
+    float arrow_size = 64.0f;
+    engine::Vec2 khech_center{1150.0f, 590.0f};
+    engine::Vec2 dhil_center{955.0f, 610.0f};
+    float big_button_size = 170.0f;
+    engine::Vec2 slider_center{640.0f, 668.0f};
+    engine::Vec2 slider_size{440.0f, 36.0f};
+    float slider_handle_size = 56.0f;
+    engine::Vec2 tap_center{1120.0f, 300.0f};
+    float tap_size = 170.0f;
+    engine::Vec2 tap_bar_center{1120.0f, 410.0f};
+    engine::Vec2 tap_bar_size{220.0f, 40.0f};
+    engine::Vec2 distance_center{640.0f, 52.0f};
+    int distance_font = 46;
+    engine::Vec2 coin_popup_center{640.0f, 240.0f};
+    int coin_popup_font = 56;
+};
+
+struct KiteFlyTuning {
+    SliderTuning slider;
+    CameraTuning camera;
+    PlayerTuning player;
+    RivalTuning rival;
+    CityTuning city;
+    CrowdTuning crowd;
+    HudTuning hud;
+
+    // Spawn points: designed spots first; beyond them the same spots repeat further out, one
+    // row of rooftops at a time, so any count stands on roofs around the player.
+    int spawn_point_count = 4;
+    std::vector<SpawnPose> spawn_slots;
+    engine::Vec3 spawn_row_step{5.0f, -1.0f, 14.0f};  // x is mirrored for spots on the left
+
+    // Assets, made once from the art layer.
+    std::vector<engine::MaterialPtr> kite_materials;  // kite number n at n - 1
+    engine::MaterialPtr kite_blank;                   // shown until the design is chosen
+    std::array<engine::MaterialPtr, 3> skies;         // weather 1, 2, 3
+    std::array<engine::Color, 3> fog_colors;
+    std::array<engine::MaterialPtr, 3> skylines;
+    std::vector<engine::MaterialPtr> facades;
+    engine::MaterialPtr rooftop;
+    engine::MaterialPtr parapet;
+    engine::MaterialPtr water_tank;
+    engine::MaterialPtr bunting;
+    engine::MaterialPtr kite_reel;
+    // Spectator sprites: [variant][pose][frame] as textures; poses Stand, Clap, HandUp.
+    std::vector<std::array<std::array<engine::TexturePtr, 2>, 3>> spectator_frames;
+    std::vector<engine::TexturePtr> ui_images;  // by art::UiImage
+    std::vector<engine::AudioClipPtr> cut_cries;  // one picked per rival cut
+    engine::AudioClipPtr player_cut;
+
+    // Weather from the preference store, 1 to 3; other stored values fall back to the nearest.
+    static int clamp_weather(int weather);
+    // The world pose of spawn point i (any i >= 0).
+    SpawnPose spawn_pose(int index) const;
+};
+
+// Designer values with the art loaded. The art is made once per process and shared.
+KiteFlyTuning default_tuning();
+
+}  // namespace kite_fly
