@@ -1,0 +1,222 @@
+#include "app/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/autoplay.h"
+#include "app/options.h"
+#include "engine/backend/null_backend.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/render_pass.h"
+#include "game/flight/kite_fly.h"
+#include "game/state/prefs_keys.h"
+#include "scenes/registry.h"
+
+#ifndef KITE_VERSION
+#define KITE_VERSION "0.0.0"
+#endif
+
+namespace kite_app {
+
+namespace {
+
+// How far into the first string fight a --screenshot-at fight picture is taken.
+constexpr double kFightShotSeconds = 0.6;
+
+struct Limits {
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+
+    bool reached(long long frames_done, double clock, double dt) const {
+        if (frames && frames_done >= *frames) return true;
+        return seconds && clock >= *seconds - dt * 1e-3;
+    }
+};
+
+// Watches for the moment a fight picture should be taken.
+struct FightShot {
+    double seen_at = -1;
+    bool due(engine::World& w) {
+        if (Kite_Fly::Kite_Patch != 1.0f) return false;
+        if (seen_at < 0) seen_at = w.time();
+        return w.time() - seen_at >= kFightShotSeconds - 1e-9;
+    }
+};
+
+std::uint64_t clock_seed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+std::string screenshot_file_name(int year, int month, int day, int hour, int minute, int second) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "kite-fight-%04d%02d%02d-%02d%02d%02d.png", year, month, day, hour, minute, second);
+    return buf;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const ParseResult parsed = parse_options(args);
+    if (!parsed.ok()) {
+        err << "kite-fight: " << parsed.error << "\n\n" << usage();
+        return kExitUsage;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        out << usage();
+        return kExitOk;
+    }
+    if (o.version) {
+        out << "kite-fight " << KITE_VERSION << "\n";
+        return kExitOk;
+    }
+
+    const std::string data_dir = o.data_dir ? *o.data_dir : default_data_dir([](const char* n) { return std::getenv(n); });
+    if (data_dir.empty()) {
+        err << "kite-fight: there is no home folder to keep your progress in. Set HOME, or choose a folder with --data-dir DIR.\n";
+        return kExitFailure;
+    }
+    engine::Prefs::OpenResult store = engine::Prefs::open(data_dir);
+    switch (store.status) {
+        case engine::Prefs::OpenStatus::Ok: break;
+        case engine::Prefs::OpenStatus::MovedAside: err << store.message << "\n"; break;
+        case engine::Prefs::OpenStatus::Locked: err << store.message << "\n"; return kExitDataInUse;
+        case engine::Prefs::OpenStatus::Failed: err << store.message << "\n"; return kExitFailure;
+    }
+    if (o.weather) store.prefs->set_int(keys::SelectedWeather, *o.weather);
+
+    // Declared before the world, so they outlive it.
+    engine::DesktopDevice device;
+    std::unique_ptr<Autoplay> bot;
+    std::unique_ptr<engine::sdl::WindowBackend> window;
+
+    engine::World world;
+    world.set_prefs(store.prefs.get());
+    world.set_device(&device);
+    device.set_offline(o.offline);
+    device.set_log([&world](std::string_view line) { world.log().write(line); });
+    world.random().seed(o.seed ? *o.seed : (o.headless ? 1u : clock_seed()));
+    if (o.autoplay) bot = std::make_unique<Autoplay>(o.seed ? *o.seed : 1u);
+    world.log().set_sink([&](std::string_view line) {
+        if (bot) bot->on_log(line);
+        if (o.log) err << line << "\n";
+    });
+
+    register_scenes(world);
+    if (!world.has_scene(o.scene)) {
+        err << "kite-fight: there is no scene called '" << o.scene << "'.\n";
+        return kExitUsage;
+    }
+
+    if (!o.headless) {
+        std::string error;
+        window = engine::sdl::WindowBackend::create({}, error);
+        if (!window) {
+            err << "kite-fight: " << error << "\n";
+            return kExitFailure;
+        }
+        device.set_url_handler([](std::string_view url) { return engine::sdl::open_url(url); });
+        if (o.log)
+            err << "Window drawn with SDL's " << window->renderer_name() << " renderer"
+                << (window->software_renderer() ? ", frames painted by our rasterizer" : "")
+                << (window->has_audio() ? "" : ", no sound device") << "\n";
+    }
+    if (!world.load_scene_now(o.scene)) {
+        err << "kite-fight: the scene '" << o.scene << "' could not be opened.\n";
+        return kExitFailure;
+    }
+
+    Limits limits{o.frames, o.seconds};
+    if (o.headless && !limits.frames && !limits.seconds) limits.seconds = kDefaultHeadlessSeconds;
+    const double fixed = o.fixed_dt ? *o.fixed_dt : engine::kDefaultFrameTime;
+    FightShot fight_shot;
+    const bool want_fight_shot = o.screenshot && o.screenshot_at == ShotMoment::Fight;
+    bool fight_shot_taken = false;
+    long long frames = 0;
+    engine::DrawList list;
+
+    if (window) {
+        world.render_hook = [&](engine::World& w) {
+            engine::build_draw_list(w, window->draw_width(), window->draw_height(), list);
+            window->present(list);
+        };
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        while (window->pump_events(world)) {
+            double dt = fixed;
+            if (!o.fixed_dt) {
+                const auto now = Clock::now();
+                dt = std::min(0.1, std::chrono::duration<double>(now - last).count());  // a stall must not fling the kites
+                last = now;
+            }
+            if (bot) bot->before_frame(world);
+            world.step(dt);
+            if (bot) bot->after_frame(world);
+            window->play_audio(world.audio(), dt);
+            ++frames;
+            if (auto report = window->take_screenshot_report()) err << *report << "\n";
+            if (window->take_screenshot_key()) {
+                const engine::LocalDateTime t = device.now();
+                std::error_code ec;
+                std::filesystem::create_directories(std::filesystem::path(data_dir) / "screenshots", ec);
+                window->request_screenshot(
+                    (std::filesystem::path(data_dir) / "screenshots" /
+                     screenshot_file_name(t.year, t.month, t.day, t.hour, t.minute, t.second))
+                        .string());
+            }
+            if (device.quit_requested() || limits.reached(frames, world.unscaled_time(), dt)) break;
+            if (want_fight_shot && fight_shot.due(world)) {
+                fight_shot_taken = true;
+                break;
+            }
+        }
+        world.render_hook = nullptr;
+        if (o.screenshot) {
+            window->request_screenshot(*o.screenshot);
+            engine::build_draw_list(world, window->draw_width(), window->draw_height(), list);
+            window->present(list);
+            if (auto report = window->take_screenshot_report()) err << *report << "\n";
+        }
+    } else {
+        // Headless: nothing is drawn until the one picture asked for.
+        while (!limits.reached(frames, world.unscaled_time(), fixed)) {
+            if (bot) bot->before_frame(world);
+            world.step(fixed);
+            if (bot) bot->after_frame(world);
+            ++frames;
+            if (device.quit_requested()) break;
+            if (want_fight_shot && fight_shot.due(world)) {
+                fight_shot_taken = true;
+                break;
+            }
+        }
+        if (o.screenshot) {
+            std::string error;
+            auto offscreen = engine::sdl::OffscreenBackend::create(1280, 720, error);
+            if (!offscreen) {
+                err << "kite-fight: " << error << "\n";
+                return kExitFailure;
+            }
+            engine::build_draw_list(world, offscreen->draw_width(), offscreen->draw_height(), list);
+            offscreen->present(list);
+            if (!offscreen->save_png(*o.screenshot, error)) {
+                err << "kite-fight: " << error << "\n";
+                return kExitFailure;
+            }
+            err << "Screenshot saved to " << *o.screenshot << "\n";
+        }
+    }
+    if (want_fight_shot && !fight_shot_taken)
+        err << "No string fight happened in this run, so the screenshot shows the last frame.\n";
+    if (bot) out << bot->summary() << "\n";
+    return kExitOk;
+}
+
+}  // namespace kite_app

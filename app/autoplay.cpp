@@ -1,0 +1,263 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/render_pass.h"
+#include "engine/ui/ui.h"
+#include "game/flight/ai_kite.h"
+#include "game/flight/kite_fly.h"
+#include "game/level/playarea.h"
+#include "game/state/scenes.h"
+#include "scenes/kite_fly/names.h"
+
+namespace kite_app {
+
+namespace {
+
+namespace n = kite_fly_names;
+using engine::Vec2;
+using engine::Vec3;
+
+// The bot looks at the screen as laid out for the canvas: 1280x720.
+constexpr int kViewW = static_cast<int>(engine::kCanvasWidth);
+constexpr int kViewH = static_cast<int>(engine::kCanvasHeight);
+
+// Seconds into a fight of tap i: even steps that fit six taps well inside the 1.6 s.
+double tap_time(int i) { return 0.12 + 0.24 * i; }
+
+template <class T>
+T* find_component(engine::World& w, const char* name) {
+    engine::GameObject* o = w.find(name);
+    return o ? o->get_component<T>() : nullptr;
+}
+
+bool widget_rect(engine::World& w, const char* name, engine::Rect& out) {
+    auto* rt = find_component<engine::RectTransform>(w, name);
+    if (!rt || !rt->game_object().active_in_hierarchy()) return false;
+    out = rt->rect();
+    return true;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(std::uint64_t seed) : rng_(seed ^ 0x6b697465ull) {}
+
+std::string Autoplay::summary() const {
+    return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
+           " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
+}
+
+void Autoplay::on_log(std::string_view line) {
+    if (line == "Patch Enter") ++stats_.fights;
+}
+
+void Autoplay::press(engine::World& w, Pointer& p, Vec2 at) {
+    w.input().pointer_event({engine::PointerPhase::Down, p.id, at});
+    p.down = true;
+    p.at = at;
+}
+
+void Autoplay::move(engine::World& w, Pointer& p, Vec2 at) {
+    if (!p.down) return;
+    w.input().pointer_event({engine::PointerPhase::Move, p.id, at});
+    p.at = at;
+}
+
+void Autoplay::release(engine::World& w, Pointer& p) {
+    if (!p.down) return;
+    w.input().pointer_event({engine::PointerPhase::Up, p.id, p.at});
+    p.down = false;
+}
+
+void Autoplay::release_all(engine::World& w) {
+    release(w, slider_);
+    release(w, stick_);
+    release(w, tap_);
+    slider_drag_frames_ = 0;
+}
+
+void Autoplay::plan_fight() {
+    const bool win = rng_.value() < kWinShare;
+    taps_planned_ = win ? rng_.range_int(4, 6) : rng_.range_int(0, 3);
+    taps_done_ = 0;
+}
+
+void Autoplay::tap(engine::World& w) {
+    if (tap_.down) {  // a tap is one frame down, then up
+        release(w, tap_);
+        return;
+    }
+    if (taps_done_ >= taps_planned_ || w.time() - fight_start_ < tap_time(taps_done_)) return;
+    engine::Rect r;
+    if (!widget_rect(w, n::kTapButton, r)) return;
+    press(w, tap_, r.center());
+    ++taps_done_;
+}
+
+void Autoplay::drag_slider(engine::World& w) {
+    auto* s = find_component<engine::Slider>(w, n::kSlider);
+    engine::Rect r;
+    if (!s || !widget_rect(w, n::kSlider, r) || s->max_value <= s->min_value) return;
+    auto x_of = [&](float v) { return r.x + (v - s->min_value) / (s->max_value - s->min_value) * r.w; };
+    const float y = r.center().y;
+    if (slider_.down) {
+        // Slide the finger over a few frames, as a thumb would, then lift it.
+        constexpr int kDragFrames = 8;
+        ++slider_drag_frames_;
+        const float t = std::min(1.0f, static_cast<float>(slider_drag_frames_) / kDragFrames);
+        const float from = x_of(std::clamp(s->value(), s->min_value, s->max_value));
+        const float to = x_of(std::clamp(slider_target_, s->min_value, s->max_value));
+        if (slider_drag_frames_ > kDragFrames) release(w, slider_);
+        else move(w, slider_, {from + (to - from) * t, y});
+        return;
+    }
+    if (slider_target_ > 0 && std::fabs(s->value() - slider_target_) > 8.0f) {
+        slider_drag_frames_ = 0;
+        press(w, slider_, {x_of(s->value()), y});
+    }
+}
+
+void Autoplay::refresh_rivals(engine::World& w) {
+    if (stats_.frames - rivals_scanned_at_ < 15) return;
+    rivals_scanned_at_ = stats_.frames;
+    rivals_.clear();
+    for (const auto& o : w.objects()) {
+        if (!o->active_in_hierarchy()) continue;
+        if (auto* ai = o->get_component<AI_Kite>(); ai && ai->Cut_AIKite == 0 && ai->StartPOS.get()) rivals_.emplace_back(ai);
+    }
+}
+
+void Autoplay::steer(engine::World& w) {
+    engine::GameObject* kite = w.find(n::kPlayerKite);
+    engine::GameObject* anchor = w.find(n::kPlayerAnchor);
+    auto* stick = find_component<engine::VirtualJoystick>(w, n::kJoystick);
+    engine::Rect stick_rect;
+    if (!kite || !anchor || !stick || !widget_rect(w, n::kJoystick, stick_rect)) return;
+    const double now = w.time();
+    refresh_rivals(w);
+
+    const Vec3 pk = kite->transform().position();
+    const Vec3 pa = anchor->transform().position();
+    const float length = engine::distance(pk, pa);
+
+    // A new rival to chase now and then, or when the last one is gone.
+    AI_Kite* target = target_.get();
+    if (target && target->Cut_AIKite != 0) target = nullptr;
+    if (!target || now >= retarget_at_) {
+        target_ = nullptr;
+        if (!rivals_.empty()) {
+            const auto pick = static_cast<std::size_t>(rng_.range_int(0, static_cast<int>(rivals_.size()) - 1));
+            target_ = rivals_[pick];
+        }
+        target = target_.get();
+        along_ = rng_.range_float(0.45f, 0.85f);
+        retarget_at_ = now + rng_.range_float(8.0f, 14.0f);
+        overshoot_until_ = -1;
+    }
+    if (now >= next_slider_change_) {
+        slider_target_ = rng_.range_float(700.0f, 1500.0f);
+        next_slider_change_ = now + rng_.range_float(10.0f, 16.0f);
+    }
+
+    const auto kite_px = engine::world_to_screen(w, pk, kViewW, kViewH);
+    if (target && kite_px && now >= overshoot_until_) {
+        const Vec3 a = target->StartPOS.get()->transform().position();
+        const Vec3 r = target->transform().position();
+        const Vec3 q = a + (r - a) * along_;
+        const float reach = engine::distance(q, pa);
+        // The string must be longer than the way to the crossing point, or it passes in front.
+        if (reach + 3.0f > length) slider_target_ = std::clamp((reach + 8.0f) * 20.0f, slider_target_, 1950.0f);
+        // Where the kite is when its string runs through the crossing point.
+        const Vec3 spot = pa + glm::normalize(q - pa) * std::max(length, reach + 1.0f);
+        if (const auto spot_px = engine::world_to_screen(w, spot, kViewW, kViewH)) {
+            const Vec2 d = *spot_px - *kite_px;
+            if (glm::length(d) < 30.0f) {
+                overshoot_until_ = now + rng_.range_float(0.6f, 1.2f);  // sweep on through it
+            } else {
+                steer_dir_ = glm::normalize(d);
+            }
+        }
+    } else if (!target && now >= overshoot_until_) {
+        // Nobody to chase: drift in wide turns.
+        const float a = rng_.range_float(0.0f, 2.0f * engine::kPi);
+        steer_dir_ = {std::cos(a), std::sin(a)};
+        overshoot_until_ = now + 1.5;
+    }
+    // Keep well above the terraces.
+    if (pk.y < pa.y + 4.0f) steer_dir_ = glm::normalize(steer_dir_ + Vec2(0, -1.5f));
+
+    const Vec2 at = stick_rect.center() + steer_dir_ * stick->radius * 0.85f;
+    if (!stick_.down) press(w, stick_, at);
+    else if (glm::length(at - stick_.at) > 0.5f) move(w, stick_, at);
+}
+
+void Autoplay::restart(engine::World& w) {
+    release_all(w);
+    restart_at_ = -1;
+    // The level controller will reset these itself once it runs levels; until then, by hand.
+    PlayArea::Cut_Kites = 0.0f;
+    PlayArea::IS_Gameover = 0;
+    PlayArea::IS_LVLComplete = 0;
+    PlayArea::IS_Comp_Fail = false;
+    last_cut_kites_ = 0.0f;
+    target_ = nullptr;
+    rivals_.clear();
+    rivals_scanned_at_ = -1000;
+    if (auto* fly = find_component<Kite_Fly>(w, n::kPlayerKite)) fly->Restart();
+    else w.load_scene(scenes::Kite_Fly);
+}
+
+void Autoplay::before_frame(engine::World& w) {
+    // The level's flags are statics: until the scene's first frame has reset them they may
+    // hold whatever an earlier level left there.
+    if (stats_.frames == 0) return;
+    if (restart_at_ >= 0) {
+        if (w.unscaled_time() >= restart_at_) restart(w);
+        return;
+    }
+    if (Kite_Fly::Cut_PlayerKite == 1 || !w.find(n::kPlayerKite)) {
+        release_all(w);
+        return;
+    }
+    if (Kite_Fly::Kite_Patch == 1.0f) {
+        release(w, stick_);  // steering does nothing in a fight; both hands on the tap
+        release(w, slider_);
+        tap(w);
+        return;
+    }
+    release(w, tap_);
+    drag_slider(w);
+    steer(w);
+}
+
+void Autoplay::after_frame(engine::World& w) {
+    if (stats_.frames++ == 0) {
+        last_patch_ = Kite_Fly::Kite_Patch;
+        last_cut_kites_ = PlayArea::Cut_Kites;
+        last_player_cut_ = Kite_Fly::Cut_PlayerKite;
+        return;
+    }
+    const float patch = Kite_Fly::Kite_Patch;
+    if (patch == 1.0f && last_patch_ != 1.0f) {
+        fight_start_ = w.time();
+        plan_fight();
+    }
+    if (patch != 1.0f && last_patch_ == 1.0f) retarget_at_ = w.time() + 0.5;  // that one is settled
+    last_patch_ = patch;
+
+    const float cut = PlayArea::Cut_Kites;
+    if (cut > last_cut_kites_) stats_.rivals_cut += static_cast<int>(std::lround(cut - last_cut_kites_));
+    last_cut_kites_ = cut;
+
+    const int player_cut = Kite_Fly::Cut_PlayerKite;
+    if (player_cut == 1 && last_player_cut_ != 1) {
+        ++stats_.player_cuts;
+        if (restart_at_ < 0) restart_at_ = w.unscaled_time() + kRestartPause;
+    }
+    last_player_cut_ = player_cut;
+}
+
+}  // namespace kite_app

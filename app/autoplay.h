@@ -1,0 +1,96 @@
+#pragma once
+// A built-in player for the gameplay scene. It plays only through the input a person has:
+// pointer events on the slider, the steering stick and the tap button, at the widgets' rects.
+// It chases rival strings, taps enough in some fights and too little in others (seeded), and
+// after its kite is cut it restarts the level.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
+
+class AI_Kite;
+namespace engine {
+class World;
+}
+
+namespace kite_app {
+
+struct AutoplayStats {
+    int fights = 0;       // "Patch Enter" lines: string fights started
+    int rivals_cut = 0;   // increments of the level's cut count
+    int player_cuts = 0;  // times the player's kite was cut
+    long long frames = 0;
+};
+
+class Autoplay {
+public:
+    explicit Autoplay(std::uint64_t seed);
+
+    // Sends this frame's pointer events; call before the world steps.
+    void before_frame(engine::World& world);
+    // Reads what the frame did; call after the world steps.
+    void after_frame(engine::World& world);
+    // Feed it the game's log lines: string fights are counted from them.
+    void on_log(std::string_view line);
+
+    const AutoplayStats& stats() const { return stats_; }
+    // "fights=N rivals_cut=N player_cut=N frames=N"
+    std::string summary() const;
+
+    // Share of fights in which it taps enough to win.
+    static constexpr float kWinShare = 0.65f;
+    // Seconds between the player's cut and the restart.
+    static constexpr double kRestartPause = 2.0;
+
+private:
+    struct Pointer {
+        int id;
+        bool down = false;
+        engine::Vec2 at{0, 0};
+    };
+    void press(engine::World& w, Pointer& p, engine::Vec2 at);
+    void move(engine::World& w, Pointer& p, engine::Vec2 at);
+    void release(engine::World& w, Pointer& p);
+    void release_all(engine::World& w);
+    void plan_fight();
+    void tap(engine::World& w);
+    void steer(engine::World& w);
+    void drag_slider(engine::World& w);
+    void restart(engine::World& w);
+    void refresh_rivals(engine::World& w);
+
+    engine::Random rng_;
+    AutoplayStats stats_;
+    Pointer slider_{21}, stick_{22}, tap_{23};
+
+    // Fight taps.
+    float last_patch_ = 0.0f;
+    int last_player_cut_ = 0;
+    float last_cut_kites_ = 0.0f;
+    double fight_start_ = -1;  // game time
+    int taps_planned_ = 0;
+    int taps_done_ = 0;
+    bool tap_release_next_ = false;
+
+    // String length.
+    double next_slider_change_ = 0;
+    float slider_target_ = 0;  // display metres, 0 = none
+    int slider_drag_frames_ = 0;
+
+    // Steering.
+    std::vector<engine::Ref<AI_Kite>> rivals_;
+    long long rivals_scanned_at_ = -1000;
+    engine::Ref<AI_Kite> target_;
+    float along_ = 0.6f;  // where on the target's string to cross, 0 anchor .. 1 kite
+    double retarget_at_ = 0;
+    double overshoot_until_ = -1;
+    engine::Vec2 steer_dir_{0, 1};  // screen direction, y down
+
+    double restart_at_ = -1;  // unscaled time
+};
+
+}  // namespace kite_app

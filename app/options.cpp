@@ -1,0 +1,157 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace kite_app {
+
+namespace {
+
+bool parse_int(std::string_view s, long long& out) {
+    if (s.empty()) return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parse_u64(std::string_view s, std::uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parse_double(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string usage() {
+    return "Usage: kite-fight [options]\n"
+           "\n"
+           "Fly a kite over the festival rooftops and cut the rival kites' strings.\n"
+           "\n"
+           "Options:\n"
+           "  --headless            run without a window or sound (stops after --frames or\n"
+           "                        --seconds, by default after 10 seconds)\n"
+           "  --scene NAME          scene to open (default Kite_Fly)\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of game clock\n"
+           "  --fixed-dt S          seconds a frame (default 1/60 headless; a window uses real\n"
+           "                        time, at most 0.1 s a frame)\n"
+           "  --seed N              seed of the game's random numbers\n"
+           "  --data-dir DIR        where progress is kept (default $XDG_DATA_HOME/kite-fight\n"
+           "                        or ~/.local/share/kite-fight)\n"
+           "  --screenshot FILE     save the last frame as a PNG (headless too)\n"
+           "  --screenshot-at WHEN  'end' (default) or 'fight': 0.6 s into the first string\n"
+           "                        fight, which also ends the run\n"
+           "  --weather N           choose the weather first: 1 clear day, 2 evening, 3 night\n"
+           "  --autoplay            a built-in player flies the kite and fights\n"
+           "  --offline             behave as if there were no network\n"
+           "  --log                 print the game's log lines on stderr\n"
+           "  --help                show this help\n"
+           "  --version             show the version\n"
+           "\n"
+           "Keys: arrows or WASD steer, Space taps, Escape goes back, F11 full screen,\n"
+           "F12 saves a screenshot.\n";
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inline_value;
+        if (name.starts_with("--")) {
+            if (const auto eq = name.find('='); eq != std::string::npos) {
+                inline_value = name.substr(eq + 1);
+                name.resize(eq);
+            }
+        }
+        auto takes_value = [&](std::string& value) -> bool {
+            if (inline_value) {
+                value = *inline_value;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        auto flag = [&](bool& f) -> bool {
+            if (inline_value) return false;
+            f = true;
+            return true;
+        };
+        std::string v;
+        if (name == "--headless") {
+            if (!flag(o.headless)) return fail("--headless takes no value");
+        } else if (name == "--autoplay") {
+            if (!flag(o.autoplay)) return fail("--autoplay takes no value");
+        } else if (name == "--offline") {
+            if (!flag(o.offline)) return fail("--offline takes no value");
+        } else if (name == "--log") {
+            if (!flag(o.log)) return fail("--log takes no value");
+        } else if (name == "--help" || name == "-h") {
+            if (!flag(o.help)) return fail("--help takes no value");
+        } else if (name == "--version") {
+            if (!flag(o.version)) return fail("--version takes no value");
+        } else if (name == "--scene") {
+            if (!takes_value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (name == "--frames") {
+            long long n = 0;
+            if (!takes_value(v)) return fail("--frames needs a number of frames");
+            if (!parse_int(v, n) || n < 1) return fail("--frames needs a whole number of at least 1, not '" + v + "'");
+            o.frames = n;
+        } else if (name == "--seconds") {
+            double s = 0;
+            if (!takes_value(v)) return fail("--seconds needs a number of seconds");
+            if (!parse_double(v, s) || s <= 0) return fail("--seconds needs a number above 0, not '" + v + "'");
+            o.seconds = s;
+        } else if (name == "--fixed-dt") {
+            double s = 0;
+            if (!takes_value(v)) return fail("--fixed-dt needs seconds per frame");
+            if (!parse_double(v, s) || s <= 0 || s > 1) return fail("--fixed-dt needs seconds above 0 and at most 1, not '" + v + "'");
+            o.fixed_dt = s;
+        } else if (name == "--seed") {
+            std::uint64_t s = 0;
+            if (!takes_value(v)) return fail("--seed needs a number");
+            if (!parse_u64(v, s)) return fail("--seed needs a whole number of 0 or more, not '" + v + "'");
+            o.seed = s;
+        } else if (name == "--data-dir") {
+            if (!takes_value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.data_dir = v;
+        } else if (name == "--screenshot") {
+            if (!takes_value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = v;
+        } else if (name == "--screenshot-at") {
+            if (!takes_value(v)) return fail("--screenshot-at needs 'end' or 'fight'");
+            if (v == "end") o.screenshot_at = ShotMoment::End;
+            else if (v == "fight") o.screenshot_at = ShotMoment::Fight;
+            else return fail("--screenshot-at needs 'end' or 'fight', not '" + v + "'");
+        } else if (name == "--weather") {
+            long long n = 0;
+            if (!takes_value(v)) return fail("--weather needs 1, 2 or 3");
+            if (!parse_int(v, n) || n < 1 || n > 3) return fail("--weather needs 1, 2 or 3, not '" + v + "'");
+            o.weather = static_cast<int>(n);
+        } else {
+            return fail("unknown option '" + args[i] + "'");
+        }
+    }
+    if (o.screenshot_at == ShotMoment::Fight && !o.screenshot) return fail("--screenshot-at needs --screenshot");
+    return r;
+}
+
+std::string default_data_dir(const std::function<const char*(const char*)>& getenv_fn) {
+    if (const char* xdg = getenv_fn("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/kite-fight";
+    if (const char* home = getenv_fn("HOME"); home && *home) return std::string(home) + "/.local/share/kite-fight";
+    return {};
+}
+
+}  // namespace kite_app

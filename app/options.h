@@ -1,0 +1,53 @@
+#pragma once
+// The command line of kite-fight.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kite_app {
+
+// When --screenshot is taken: after the last frame, or part-way into the first string fight.
+enum class ShotMoment { End, Fight };
+
+struct Options {
+    bool headless = false;
+    std::string scene = "Kite_Fly";
+    std::optional<long long> frames;
+    std::optional<double> seconds;   // of game-clock time
+    std::optional<double> fixed_dt;  // seconds a frame
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> data_dir;
+    std::optional<std::string> screenshot;
+    ShotMoment screenshot_at = ShotMoment::End;
+    std::optional<int> weather;  // written to the preference store before the scene loads
+    bool autoplay = false;
+    bool offline = false;
+    bool log = false;  // echo the game's log lines on stderr
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult parse_options(const std::vector<std::string>& args);  // without the program name
+std::string usage();
+
+// Headless runs with no limit stop after this much game time.
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+// $XDG_DATA_HOME/kite-fight, else ~/.local/share/kite-fight; empty when neither is known.
+std::string default_data_dir(const std::function<const char*(const char*)>& getenv_fn);
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitDataInUse = 3;
+
+}  // namespace kite_app

@@ -1,0 +1,376 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/backend/sdl/audio_mixer.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Keeps a set of SDL subsystems started for as long as it lives (SDL counts them).
+class Subsystems {
+public:
+    explicit Subsystems(Uint32 flags) : flags_(flags) { ok_ = SDL_InitSubSystem(flags) == 0; }
+    ~Subsystems() {
+        if (ok_) SDL_QuitSubSystem(flags_);
+    }
+    Subsystems(const Subsystems&) = delete;
+    Subsystems& operator=(const Subsystems&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    Uint32 flags_;
+    bool ok_;
+};
+
+SDL_Surface* make_surface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); }
+
+Image surface_to_image(SDL_Surface* s) {
+    Image img(s->w, s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            img.at(x, y) = {r, g, b, a};
+        }
+    }
+    SDL_UnlockSurface(s);
+    return img;
+}
+
+bool write_png(SDL_Surface* s, const std::string& path, std::string& error) {
+    if (IMG_SavePNG(s, path.c_str()) != 0) {
+        error = "Could not save the screenshot to " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+// Sound through a plain SDL device fed from the frame thread with SDL_QueueAudio.
+class AudioOut {
+public:
+    static std::unique_ptr<AudioOut> open(std::string& error) {
+        auto a = std::unique_ptr<AudioOut>(new AudioOut);
+        if (!a->sys_.ok()) {
+            error = std::string("no sound device: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 512;
+        a->dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        if (a->dev_ == 0) {
+            error = std::string("no sound device: ") + SDL_GetError();
+            return nullptr;
+        }
+        a->channels_ = std::max<int>(1, have.channels);
+        a->mixer_ = std::make_unique<AudioMixer>(have.freq);
+        SDL_PauseAudioDevice(a->dev_, 0);
+        return a;
+    }
+    ~AudioOut() {
+        if (dev_) SDL_CloseAudioDevice(dev_);
+    }
+
+    void play(const AudioSystem& audio, double dt) {
+        const int rate = mixer_->rate();
+        const std::size_t frame_bytes = sizeof(float) * static_cast<std::size_t>(channels_);
+        const auto queued = static_cast<double>(SDL_GetQueuedAudioSize(dev_) / frame_bytes);
+        const double target = rate * 0.06;  // about four frames ahead: no gaps, little delay
+        double n = dt * rate;
+        if (queued < target * 0.5) n += target - queued;
+        else if (queued > target * 3) n *= 0.5;
+        mono_.clear();
+        mixer_->mix(audio, dt, static_cast<std::size_t>(std::lround(n)), mono_);
+        if (mono_.empty()) return;
+        if (channels_ == 1) {
+            SDL_QueueAudio(dev_, mono_.data(), static_cast<Uint32>(mono_.size() * sizeof(float)));
+            return;
+        }
+        wide_.assign(mono_.size() * static_cast<std::size_t>(channels_), 0.0f);
+        for (std::size_t i = 0; i < mono_.size(); ++i)
+            for (int c = 0; c < channels_; ++c) wide_[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)] = mono_[i];
+        SDL_QueueAudio(dev_, wide_.data(), static_cast<Uint32>(wide_.size() * sizeof(float)));
+    }
+
+private:
+    AudioOut() : sys_(SDL_INIT_AUDIO) {}
+    Subsystems sys_;
+    SDL_AudioDeviceID dev_ = 0;
+    int channels_ = 1;
+    std::unique_ptr<AudioMixer> mixer_;
+    std::vector<float> mono_, wide_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- window
+
+struct WindowBackend::Impl {
+    Subsystems video{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
+    std::unique_ptr<Subsystems> pads;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> painter;      // GPU
+    std::unique_ptr<SoftPainter> soft;     // no GPU: our rasterizer into `frame`
+    SDL_Texture* frame = nullptr;
+    int frame_w = 0, frame_h = 0;
+    std::unique_ptr<AudioOut> audio;
+    InputRouter router;
+    bool software = false;
+    bool vsync = false;
+    bool fullscreen = false;
+    bool screenshot_key = false;
+    std::string shot_path;
+    std::optional<std::string> shot_report;
+    Uint64 last_present = 0;
+
+    ~Impl() {
+        painter.reset();  // its textures belong to the renderer
+        if (frame) SDL_DestroyTexture(frame);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+    CanvasFit fit() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return fit_canvas(w, h);
+    }
+};
+
+WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowBackend::~WindowBackend() = default;
+
+std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& o, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    auto impl = std::make_unique<Impl>();
+    if (!impl->video.ok()) {
+        error = std::string("The game window could not open because no display was found (") + SDL_GetError() +
+                "). Start it from a desktop session, or run it with --headless.";
+        return nullptr;
+    }
+    impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) {
+        error = std::string("The game window could not open: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    if (!o.force_software) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+    }
+    if (!impl->renderer) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        impl->software = true;
+    }
+    if (!impl->renderer) {
+        error = std::string("The game window opened but nothing can draw into it: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    impl->software = impl->software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (impl->software) {
+        impl->soft = SoftPainter::create(error);
+        if (!impl->soft) return nullptr;
+    } else {
+        impl->painter = Painter::create(impl->renderer, error);
+        if (!impl->painter) return nullptr;
+    }
+
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl->window, &ww, &wh);
+    impl->router.set_window_size(ww, wh);
+
+    auto pads = std::make_unique<Subsystems>(SDL_INIT_GAMECONTROLLER);
+    if (pads->ok()) impl->pads = std::move(pads);  // no pads is fine: keys and mouse still work
+    if (o.audio) {
+        std::string why;
+        impl->audio = AudioOut::open(why);
+        if (!impl->audio) SDL_Log("Playing without sound: %s", why.c_str());
+    }
+    return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
+}
+
+bool WindowBackend::pump_events(World& world) {
+    AppRequests req;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) impl_->router.handle(e, world, req);
+    if (req.toggle_fullscreen) toggle_fullscreen();
+    if (req.screenshot) impl_->screenshot_key = true;
+    if (req.resized) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(impl_->window, &ww, &wh);
+        impl_->router.set_window_size(ww, wh);
+    }
+    return !req.quit;
+}
+
+int WindowBackend::draw_width() const { return impl_->fit().width; }
+int WindowBackend::draw_height() const { return impl_->fit().height; }
+
+void WindowBackend::present(const DrawList& list) {
+    const CanvasFit fit = impl_->fit();
+    if (impl_->soft) {
+        // Our rasterizer paints a streaming texture of the game area; SDL only copies it.
+        Impl& m = *impl_;
+        if (!m.frame || m.frame_w != fit.width || m.frame_h != fit.height) {
+            if (m.frame) SDL_DestroyTexture(m.frame);
+            m.frame = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
+            m.frame_w = fit.width;
+            m.frame_h = fit.height;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (m.frame && SDL_LockTexture(m.frame, nullptr, &pixels, &pitch) == 0) {
+            m.soft->draw(list, RasterTarget{static_cast<std::uint32_t*>(pixels), fit.width, fit.height, pitch / 4});
+            SDL_UnlockTexture(m.frame);
+        }
+        SDL_RenderSetViewport(m.renderer, nullptr);
+        SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m.renderer);
+        const SDL_Rect dst{fit.x, fit.y, fit.width, fit.height};
+        if (m.frame) SDL_RenderCopy(m.renderer, m.frame, nullptr, &dst);
+    } else {
+        impl_->painter->draw(list, fit);
+    }
+    if (!impl_->shot_path.empty()) {
+        SDL_Surface* s = make_surface(fit.width, fit.height);
+        const SDL_Rect area{fit.x, fit.y, fit.width, fit.height};
+        std::string error;
+        if (!s) {
+            impl_->shot_report = std::string("Could not take a screenshot: ") + SDL_GetError();
+        } else if (SDL_RenderReadPixels(impl_->renderer, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+            impl_->shot_report = std::string("Could not take a screenshot: ") + SDL_GetError();
+        } else if (!write_png(s, impl_->shot_path, error)) {
+            impl_->shot_report = error;
+        } else {
+            impl_->shot_report = "Screenshot saved to " + impl_->shot_path;
+        }
+        if (s) SDL_FreeSurface(s);
+        impl_->shot_path.clear();
+    }
+    SDL_RenderPresent(impl_->renderer);
+    if (!impl_->vsync) {
+        // Without vsync nothing paces the loop: keep to about 60 frames a second.
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        const Uint64 frame = freq / 60;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (impl_->last_present && now - impl_->last_present < frame)
+            SDL_Delay(static_cast<Uint32>((frame - (now - impl_->last_present)) * 1000 / freq));
+        impl_->last_present = SDL_GetPerformanceCounter();
+    }
+}
+
+void WindowBackend::play_audio(const AudioSystem& audio, double dt) {
+    if (impl_->audio) impl_->audio->play(audio, dt);
+}
+
+void WindowBackend::request_screenshot(std::string path) { impl_->shot_path = std::move(path); }
+std::optional<std::string> WindowBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
+bool WindowBackend::take_screenshot_key() { return std::exchange(impl_->screenshot_key, false); }
+
+void WindowBackend::toggle_fullscreen() {
+    impl_->fullscreen = !impl_->fullscreen;
+    SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    impl_->router.set_window_size(ww, wh);
+}
+
+bool WindowBackend::software_renderer() const { return impl_->software; }
+bool WindowBackend::has_audio() const { return impl_->audio != nullptr; }
+
+std::string WindowBackend::renderer_name() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl_->renderer, &info);
+    return info.name ? info.name : "unknown";
+}
+
+// ---------------------------------------------------------------- offscreen
+
+struct OffscreenBackend::Impl {
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<SoftPainter> painter;
+    ~Impl() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+OffscreenBackend::OffscreenBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OffscreenBackend::~OffscreenBackend() = default;
+
+std::unique_ptr<OffscreenBackend> OffscreenBackend::create(int width, int height, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    // Our rasterizer on a plain surface: draws with no display and no video driver.
+    impl->surface = make_surface(std::max(1, width), std::max(1, height));
+    if (!impl->surface) {
+        error = std::string("Could not make an offscreen picture: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->painter = SoftPainter::create(error);
+    if (!impl->painter) return nullptr;
+    return std::unique_ptr<OffscreenBackend>(new OffscreenBackend(std::move(impl)));
+}
+
+int OffscreenBackend::draw_width() const { return impl_->surface->w; }
+int OffscreenBackend::draw_height() const { return impl_->surface->h; }
+
+void OffscreenBackend::present(const DrawList& list) {
+    SDL_Surface* s = impl_->surface;
+    SDL_LockSurface(s);
+    impl_->painter->draw(list, RasterTarget{static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4});
+    SDL_UnlockSurface(s);
+}
+
+bool OffscreenBackend::save_png(const std::string& path, std::string& error) const { return write_png(impl_->surface, path, error); }
+Image OffscreenBackend::pixels() const { return surface_to_image(impl_->surface); }
+SoftPainter& OffscreenBackend::painter() { return *impl_->painter; }
+
+bool draw_with_sdl_renderer(const DrawList& list, Image& out, std::string& error) {
+    SDL_Surface* s = make_surface(std::max(1, list.width), std::max(1, list.height));
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    bool ok = false;
+    if (!r) {
+        error = SDL_GetError();
+    } else {
+        if (auto painter = Painter::create(r, error)) {
+            painter->draw(list, CanvasFit{0, 0, s->w, s->h, static_cast<float>(s->h) / kCanvasHeight});
+            SDL_RenderFlush(r);
+            out = surface_to_image(s);
+            ok = true;
+        }
+        SDL_DestroyRenderer(r);
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool open_url(std::string_view url) {
+    if (!is_openable_url(url)) return false;
+    return SDL_OpenURL(std::string(url).c_str()) == 0;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,71 @@
+#pragma once
+// Draws a draw list with our own rasterizer into 32-bit pixels: the offscreen pictures and
+// the window when there is no GPU. The unchanged leading part of the scene (the sky, and the
+// city while the camera rests) is kept from the last frame instead of drawn again.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/sdl/soft_raster.h"
+#include "engine/backend/sdl/text.h"
+#include "engine/render/draw_list.h"
+
+namespace engine::sdl {
+
+class SoftPainter {
+public:
+    static std::unique_ptr<SoftPainter> create(std::string& error);
+
+    // Draws the list over the whole target (the list's size should match it).
+    void draw(const DrawList& list, const RasterTarget& target);
+    void set_static_cache(bool on) { cache_enabled_ = on; }
+
+    struct Stats {
+        int triangles = 0;
+        int text_runs = 0;
+        int cached_batches = 0;  // leading batches taken from the last frames' picture
+        bool cache_rebuilt = false;
+    };
+    const Stats& last_stats() const { return stats_; }
+    std::size_t texture_cache_size() const { return textures_.size(); }
+    std::size_t text_cache_size() const { return strings_.size(); }
+
+private:
+    explicit SoftPainter(std::unique_ptr<FontLibrary> fonts) : fonts_(std::move(fonts)) {}
+
+    struct TextureEntry {
+        std::weak_ptr<Texture> owner;
+        std::uint32_t revision = 0;
+        RasterImage image;
+        std::uint64_t last_used = 0;
+    };
+    struct StringEntry {
+        RasterImage image;
+        std::uint64_t last_used = 0;
+    };
+
+    const RasterImage* image_for(const TexturePtr& t);
+    const RasterImage* string_image(const std::string& text, int px, bool bold);
+    void draw_range(const DrawList& list, const RasterTarget& target, std::size_t begin, std::size_t end);
+    void draw_text(const DrawText& t, const RasterTarget& target);
+    void evict();
+
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unordered_map<const Texture*, TextureEntry> textures_;
+    std::unordered_map<std::string, StringEntry> strings_;
+    std::uint64_t frame_ = 0;
+    Stats stats_;
+
+    bool cache_enabled_ = true;
+    std::vector<std::uint32_t> cache_;          // the picture after the cached batches
+    int cache_w_ = 0, cache_h_ = 0;
+    std::vector<std::uint64_t> cached_hashes_;  // the batches that picture holds
+    std::vector<std::uint64_t> last_hashes_;    // the previous frame's leading batches
+};
+
+// Equal hashes mean a batch draws the same pixels: same texture and revision, same vertices.
+std::uint64_t batch_hash(const DrawBatch& b);
+
+}  // namespace engine::sdl

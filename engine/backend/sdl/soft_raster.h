@@ -1,0 +1,53 @@
+#pragma once
+// Our own span rasterizer for drawing without a GPU. SDL's software triangles cost tens of
+// milliseconds for a frame of this game; spans with nearest texels and integer blending keep
+// a 1280x720 frame within a few. No SDL here: it draws into plain 32-bit pixels.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/image.h"
+
+namespace engine::sdl {
+
+// Pixels as 0xAARRGGBB words with the colour premultiplied by alpha, row-major, top row
+// first (SDL's ARGB8888 layout).
+struct RasterImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool opaque = true;  // every texel has alpha 255: copied without blending
+};
+RasterImage to_raster_image(const Image& img);
+std::uint32_t premultiply(std::uint32_t argb);
+
+struct RasterTarget {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // pixels from one row to the next
+};
+
+struct RasterVertex {
+    float x, y;  // pixels
+    float u, v;  // 0..1 over the image
+    Rgba8 color;
+};
+
+// Fills the whole target with one opaque colour.
+void raster_clear(const RasterTarget& t, Rgba8 color);
+
+// One triangle: pixel centres inside it are drawn (either winding), the image sampled at the
+// nearest texel (clamped to its edges), multiplied by the vertex colours and blended over
+// what is there. The target stays opaque.
+void raster_triangle(const RasterTarget& t, const RasterImage* image, const RasterVertex& a, const RasterVertex& b,
+                     const RasterVertex& c);
+
+inline std::uint32_t pack_argb(Rgba8 c) {
+    return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+}
+inline Rgba8 unpack_argb(std::uint32_t p) {
+    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+            static_cast<std::uint8_t>(p >> 24)};
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,62 @@
+// The built-in player, through the real command line: it reaches string fights, cuts rivals,
+// and says so in one line; the same seed plays the same game.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "app/app.h"
+#include "test_util.h"
+
+namespace {
+
+struct Tally {
+    int fights = -1, rivals_cut = -1, player_cut = -1;
+    long long frames = -1;
+    std::string line;
+};
+
+Tally autoplay(const std::string& seed, const std::string& seconds, const std::string& tag) {
+    std::ostringstream out, err;
+    const int code = kite_app::run({"--headless", "--scene", "Kite_Fly", "--autoplay", "--seconds", seconds, "--seed", seed,
+                                    "--data-dir", test_util::temp_dir("autoplay-" + tag)},
+                                   out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    Tally t;
+    t.line = out.str();
+    std::smatch m;
+    static const std::regex re("^fights=(\\d+) rivals_cut=(\\d+) player_cut=(\\d+) frames=(\\d+)\n$");
+    if (std::regex_match(t.line, m, re)) {
+        t.fights = std::stoi(m[1]);
+        t.rivals_cut = std::stoi(m[2]);
+        t.player_cut = std::stoi(m[3]);
+        t.frames = std::stoll(m[4]);
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST(Autoplay, FightsAndCutsRivalsInOneLine) {
+    const Tally t = autoplay("1", "120", "a");
+    ASSERT_GE(t.fights, 0) << "not the one summary line: '" << t.line << "'";
+    EXPECT_GE(t.fights, 1);
+    EXPECT_GE(t.rivals_cut, 1);
+    EXPECT_EQ(t.frames, 120 * 60);
+    EXPECT_LE(t.rivals_cut + t.player_cut, t.fights);  // every cut ends a fight
+}
+
+TEST(Autoplay, SameSeedSameGame) {
+    const Tally a = autoplay("7", "40", "b");
+    const Tally b = autoplay("7", "40", "c");
+    ASSERT_GE(a.fights, 0);
+    EXPECT_EQ(a.line, b.line);
+}
+
+TEST(Autoplay, LosesSomeAndRestartsAfterwards) {
+    // Over five minutes the built-in player both wins and loses; after each loss it plays on.
+    const Tally t = autoplay("1", "300", "d");
+    EXPECT_GE(t.player_cut, 1);
+    EXPECT_GE(t.rivals_cut, 1);
+    EXPECT_GT(t.fights, t.player_cut + 1);  // it kept fighting after being cut
+}

@@ -1,0 +1,158 @@
+// kite-fight's command line and start-up: bad options exit with 2 and say why, the data
+// folder is where a desktop keeps it, a folder in use stops the game, pictures get written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/app.h"
+#include "app/options.h"
+#include "engine/prefs/prefs.h"
+#include "test_util.h"
+
+using kite_app::parse_options;
+using kite_app::run;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+Result run_with(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(CommandLine, BadOptionsPrintUsageAndExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--fly-faster"}, "unknown option '--fly-faster'"},
+        {{"stray"}, "unknown option 'stray'"},
+        {{"--frames"}, "--frames needs"},
+        {{"--frames", "ten"}, "'ten'"},
+        {{"--frames", "12x"}, "'12x'"},
+        {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "-5"}, "at least 1"},
+        {{"--seconds", "-1"}, "above 0"},
+        {{"--seconds", "nan"}, "'nan'"},
+        {{"--seconds"}, "--seconds needs"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--fixed-dt", "2"}, "--fixed-dt"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--scene"}, "--scene needs"},
+        {{"--data-dir"}, "--data-dir needs"},
+        {{"--screenshot"}, "--screenshot needs"},
+        {{"--weather", "4"}, "1, 2 or 3"},
+        {{"--screenshot-at", "noon", "--screenshot", "x.png"}, "'noon'"},
+        {{"--screenshot-at", "fight"}, "needs --screenshot"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--headless", "--frames", "3", "--scene", "Nowhere"}, "no scene called 'Nowhere'"},
+    };
+    const std::string dir = test_util::temp_dir("badopts");
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--data-dir", dir};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run_with(args);
+        EXPECT_EQ(r.code, kite_app::kExitUsage) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.says;
+    }
+    const Result r = run_with({"--frames", "x"});
+    EXPECT_NE(r.err.find("Usage: kite-fight"), std::string::npos);
+}
+
+TEST(CommandLine, GoodOptionsAreRead) {
+    const auto r = parse_options({"--headless", "--scene", "Home", "--frames", "30", "--seconds=2.5", "--fixed-dt", "0.02",
+                                  "--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--screenshot", "a.png",
+                                  "--screenshot-at", "fight", "--weather", "3", "--autoplay", "--offline", "--log"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless && o.autoplay && o.offline && o.log);
+    EXPECT_EQ(o.scene, "Home");
+    EXPECT_EQ(*o.frames, 30);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_DOUBLE_EQ(*o.fixed_dt, 0.02);
+    EXPECT_EQ(*o.seed, 18446744073709551615ull);
+    EXPECT_EQ(*o.data_dir, "/tmp/x");
+    EXPECT_EQ(*o.screenshot, "a.png");
+    EXPECT_EQ(o.screenshot_at, kite_app::ShotMoment::Fight);
+    EXPECT_EQ(*o.weather, 3);
+    const auto plain = parse_options({});
+    ASSERT_TRUE(plain.ok());
+    EXPECT_FALSE(plain.options.headless);
+    EXPECT_EQ(plain.options.scene, "Kite_Fly");
+}
+
+TEST(CommandLine, HelpAndVersionGoToStdout) {
+    Result r = run_with({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--autoplay"), std::string::npos);
+    EXPECT_TRUE(r.err.empty());
+    r = run_with({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("kite-fight ", 0), 0u);
+}
+
+TEST(CommandLine, DataFolderFollowsTheDesktopsRules) {
+    auto env = [](std::map<std::string, std::string> vars) {
+        return [vars](const char* name) -> const char* {
+            auto it = vars.find(name);
+            return it == vars.end() ? nullptr : it->second.c_str();
+        };
+    };
+    EXPECT_EQ(kite_app::default_data_dir(env({{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/p"}})), "/data/kite-fight");
+    EXPECT_EQ(kite_app::default_data_dir(env({{"HOME", "/home/p"}})), "/home/p/.local/share/kite-fight");
+    EXPECT_EQ(kite_app::default_data_dir(env({{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/p"}})),
+              "/home/p/.local/share/kite-fight");  // a relative XDG path is to be ignored
+    EXPECT_EQ(kite_app::default_data_dir(env({})), "");
+}
+
+TEST(CommandLine, AFolderInUseStopsTheGameADamagedStoreIsMovedAside) {
+    const std::string dir = test_util::temp_dir("locked");
+    {
+        auto held = engine::Prefs::open(dir);
+        ASSERT_EQ(held.status, engine::Prefs::OpenStatus::Ok);
+        const Result r = run_with({"--headless", "--frames", "1", "--data-dir", dir});
+        EXPECT_EQ(r.code, kite_app::kExitDataInUse);
+        EXPECT_FALSE(r.err.empty());
+    }
+    const std::string bad = test_util::temp_dir("damaged");
+    std::ofstream(bad + "/" + engine::Prefs::kFileName) << "this is not a database, just words";
+    const Result r = run_with({"--headless", "--frames", "2", "--data-dir", bad});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(r.err.empty());  // the player is told where the old file went
+}
+
+TEST(CommandLine, HeadlessScreenshotIsA1280x720Png) {
+    const std::string dir = test_util::temp_dir("shot");
+    const std::string file = dir + "/shot.png";
+    const Result r = run_with({"--headless", "--frames", "20", "--weather", "2", "--data-dir", dir, "--screenshot", file});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    std::ifstream f(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1280);
+    EXPECT_EQ(be32(20), 720);
+    // --weather was kept for the next run.
+    auto prefs = engine::Prefs::open(dir);
+    ASSERT_TRUE(prefs.prefs);
+    EXPECT_EQ(prefs.prefs->get_int("SelectedWeather"), 2);
+}
+
+TEST(CommandLine, ScreenshotFileNamesSortByTime) {
+    EXPECT_EQ(kite_app::screenshot_file_name(2026, 1, 14, 9, 5, 3), "kite-fight-20260114-090503.png");
+}

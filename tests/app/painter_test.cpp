@@ -1,0 +1,101 @@
+// The two ways of drawing a frame agree: our rasterizer (no GPU, offscreen) and the SDL
+// renderer path a GPU uses. And the kept sky gives the same picture as drawing it anew.
+#include <gtest/gtest.h>
+
+#include "test_util.h"
+
+using namespace engine;
+
+namespace {
+
+void small_scene(World& w) {
+    test_util::add_camera(w);
+    w.render_settings().skybox = test_util::material(test_util::solid_texture({90, 150, 230, 255}, 4, 64), "Skybox/Panorama");
+    Image checker(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) checker.at(x, y) = ((x / 4 + y / 4) % 2) ? Rgba8{250, 40, 40, 255} : Rgba8{20, 200, 60, 255};
+    test_util::add_quad(w, {0.5f, 0.3f, 4}, {1.5f, 1.5f}, test_util::material(make_texture("checker", checker)));
+    GameObject* string = w.create("String");
+    auto* line = string->add_component<LineRenderer>();
+    line->set_positions({{-2, -1.5f, 3}, {0.5f, 0.3f, 4}});
+    line->start_width = line->end_width = 0.03f;
+    line->start_color = line->end_color = {0, 0, 1, 1};
+    GameObject* canvas = w.create("Canvas");
+    canvas->add_component<Canvas>();
+    GameObject* button = w.create("Button", canvas);
+    auto* rt = button->add_component<RectTransform>();
+    rt->anchor = {1, 1};
+    rt->anchored_position = {-150, -120};
+    rt->size = {160, 160};
+    button->add_component<UiImage>()->texture = test_util::solid_texture({240, 120, 20, 200});
+    GameObject* label = w.create("Label", canvas);
+    auto* lrt = label->add_component<RectTransform>();
+    lrt->anchor = {0.5f, 0};
+    lrt->anchored_position = {0, 60};
+    lrt->size = {400, 80};
+    auto* t = label->add_component<Text>();
+    t->text = "123<size=20>mtr</size>";
+    t->font_size = 48;
+}
+
+}  // namespace
+
+TEST(Painters, OurRasterizerAndTheSdlRendererPathAgree) {
+    World w;
+    small_scene(w);
+    const DrawList list = build_draw_list(w, 1280, 720);
+    const Image ours = test_util::render(w);
+    Image sdl;
+    std::string error;
+    ASSERT_TRUE(engine::sdl::draw_with_sdl_renderer(list, sdl, error)) << error;
+    ASSERT_EQ(sdl.width, ours.width);
+    ASSERT_EQ(sdl.height, ours.height);
+    int close = 0;
+    for (std::size_t i = 0; i < ours.pixels.size(); ++i) close += test_util::diff(ours.pixels[i], sdl.pixels[i]) <= 12;
+    // Edges may fall a pixel apart; everything else is the same picture.
+    EXPECT_GT(close, static_cast<int>(ours.pixels.size() * 99 / 100));
+}
+
+TEST(Painters, KeptSkyDrawsTheSamePictureAsANewOne) {
+    World w;
+    small_scene(w);
+    std::string error;
+    auto out = engine::sdl::OffscreenBackend::create(1280, 720, error);
+    ASSERT_TRUE(out) << error;
+    const DrawList list = build_draw_list(w, 1280, 720);
+    out->present(list);
+    const Image fresh = out->pixels();
+    EXPECT_EQ(out->painter().last_stats().cached_batches, 0);
+    out->present(list);  // unchanged for two frames: kept
+    EXPECT_TRUE(out->painter().last_stats().cache_rebuilt);
+    out->present(list);
+    EXPECT_GT(out->painter().last_stats().cached_batches, 0);
+    EXPECT_EQ(out->pixels().pixels, fresh.pixels);
+    // Something moves: what changed is drawn again, and the picture follows.
+    w.find("Quad")->transform().set_position({-0.5f, 0.3f, 4});
+    const DrawList moved = build_draw_list(w, 1280, 720);
+    out->present(moved);
+    const Image after = out->pixels();
+    auto fresh_out = engine::sdl::OffscreenBackend::create(1280, 720, error);
+    fresh_out->present(moved);
+    EXPECT_EQ(after.pixels, fresh_out->pixels().pixels);
+    EXPECT_NE(after.pixels, fresh.pixels);
+}
+
+TEST(Painters, ATextureDrawnAgainAfterItsPixelsChange) {
+    World w;
+    test_util::add_camera(w);
+    auto tex = test_util::solid_texture({200, 30, 30, 255});
+    test_util::add_quad(w, {0, 0, 3}, {2, 2}, test_util::material(tex));
+    std::string error;
+    auto out = engine::sdl::OffscreenBackend::create(320, 180, error);
+    ASSERT_TRUE(out) << error;
+    out->present(build_draw_list(w, 320, 180));
+    EXPECT_EQ(out->pixels().at(160, 90), (Rgba8{200, 30, 30, 255}));
+    for (auto& p : tex->image.pixels) p = {30, 30, 200, 255};
+    out->present(build_draw_list(w, 320, 180));
+    EXPECT_EQ(out->pixels().at(160, 90), (Rgba8{200, 30, 30, 255}));  // same revision: the upload stands
+    ++tex->revision;
+    out->present(build_draw_list(w, 320, 180));
+    EXPECT_EQ(out->pixels().at(160, 90), (Rgba8{30, 30, 200, 255}));
+}
