@@ -247,7 +247,8 @@ struct ScenePass {
             const Vec2 n = Vec2(-d.y, d.x) / len;
             auto px_width = [&](float f, float z) {
                 const float w = r.start_width + (r.end_width - r.start_width) * f;
-                return std::max(kMinLineWidthPx, w * view.focal / z) * 0.5f;
+                const float widest = std::max(kMinLineWidthPx, kMaxLineWidthPx * static_cast<float>(height) / 720.0f);
+                return std::clamp(w * view.focal / z, kMinLineWidthPx, widest) * 0.5f;
             };
             const float ha = px_width(fa, a.z), hb = px_width(fb, b.z);
             const Rgba8 ca = to_rgba8(mul(lerp(r.start_color, r.end_color, fa), tint));

@@ -42,5 +42,8 @@ void build_draw_list(World& world, int width, int height, DrawList& out);
 
 // Lines never get thinner than this on screen, however far away they are.
 constexpr float kMinLineWidthPx = 1.0f;
+// Nor wider than this at 720 lines of screen: a string held close to the eye still reads as
+// thread, not as a pole.
+constexpr float kMaxLineWidthPx = 3.0f;
 
 }  // namespace engine

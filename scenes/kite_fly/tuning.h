@@ -38,7 +38,7 @@ struct PlayerTuning {
     // The player's hand on the terrace, just in front of and below the eye, a little to the
     // right. The kite is reset to (0, 0, 2) and drifts out from there, so it starts in view.
     engine::Vec3 anchor_position{0.45f, -2.0f, -1.8f};
-    engine::Vec2 kite_size{1.8f, 1.8f};  // large enough to pick out at a thousand display metres
+    engine::Vec2 kite_size{2.6f, 2.6f};  // the one kite the player must never lose sight of
     float rigidbody_mass = 0.2f;
     float rigidbody_drag = 0.4f;  // a paper kite falls slowly
 };

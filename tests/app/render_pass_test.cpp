@@ -190,15 +190,22 @@ TEST(RenderPass, LinesStayAtLeastOnePixelWide) {
     Box b = bounds(*scene[0]);
     EXPECT_GE(b.y1 - b.y0, kMinLineWidthPx - 1e-3f);
     EXPECT_EQ(scene[0]->vertices[0].color.r, 255);
-    // Near by, the width follows the distance.
+    // Near by, the width follows the distance...
     line->set_positions({{-1, 0, 2}, {1, 0, 2}});
-    line->start_width = line->end_width = 0.1f;
+    line->start_width = line->end_width = 0.008f;
     l = build_draw_list(w, W, H);
     scene = batches_of(l, DrawLayer::Scene);
     ASSERT_EQ(scene.size(), 1u);
     b = bounds(*scene[0]);
     const float focal = H * 0.5f / std::tan(deg_to_rad(30.0f));
-    EXPECT_NEAR(b.y1 - b.y0, 0.1f * focal / 2.0f, 0.5f);
+    EXPECT_NEAR(b.y1 - b.y0, 0.008f * focal / 2.0f, 0.3f);
+    // ...up to a thread's width: a string right by the eye is no pole.
+    line->start_width = line->end_width = 0.1f;
+    l = build_draw_list(w, W, H);
+    scene = batches_of(l, DrawLayer::Scene);
+    ASSERT_EQ(scene.size(), 1u);
+    b = bounds(*scene[0]);
+    EXPECT_NEAR(b.y1 - b.y0, kMaxLineWidthPx * static_cast<float>(H) / 720.0f, 1e-3f);
 }
 
 TEST(RenderPass, LightDimsMeshesButNotStringsOrHud) {
