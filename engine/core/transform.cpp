@@ -1,15 +1,32 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
 
 namespace engine {
 
+// Walked with quaternions rather than 4x4 matrices: scripts ask for world poses many times a
+// frame, and this is most of what a frame of flight costs.
+Vec3 Transform::transform_point(Vec3 local) const {
+    const Vec3 p = local_position_ + local_rotation_ * (local_scale_ * local);
+    return parent_ ? parent_->transform_point(p) : p;
+}
+
+Vec3 Transform::inverse_transform_point(Vec3 world) const {
+    const Vec3 p = parent_ ? parent_->inverse_transform_point(world) : world;
+    const Vec3 v = glm::conjugate(local_rotation_) * (p - local_position_);
+    auto safe_div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safe_div(v.x, local_scale_.x), safe_div(v.y, local_scale_.y), safe_div(v.z, local_scale_.z)};
+}
+
 Mat4 Transform::local_to_world() const {
-    Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-             glm::scale(Mat4(1.0f), local_scale_);
+    const glm::mat3 r = glm::mat3_cast(local_rotation_);
+    Mat4 m(1.0f);
+    m[0] = Vec4(r[0] * local_scale_.x, 0);
+    m[1] = Vec4(r[1] * local_scale_.y, 0);
+    m[2] = Vec4(r[2] * local_scale_.z, 0);
+    m[3] = Vec4(local_position_, 1);
     return parent_ ? parent_->local_to_world() * m : m;
 }
 
@@ -22,11 +39,13 @@ void Transform::set_position(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+    Quat q = local_rotation_;
+    for (const Transform* p = parent_; p; p = p->parent_) q = p->local_rotation_ * q;
+    return parent_ ? glm::normalize(q) : q;
 }
 
 void Transform::set_rotation(Quat world) {
-    local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    local_rotation_ = glm::normalize(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
 }
 
 Vec3 Transform::lossy_scale() const {

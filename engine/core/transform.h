@@ -46,8 +46,8 @@ public:
     void rotate(Vec3 euler_deg) { set_local_rotation(local_rotation_ * euler(euler_deg)); }
     void look_at(Vec3 target, Vec3 up = kUp) { set_rotation(look_rotation(target - position(), up)); }
 
-    Vec3 transform_point(Vec3 local) const { return Vec3(local_to_world() * Vec4(local, 1)); }
-    Vec3 inverse_transform_point(Vec3 world) const { return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1)); }
+    Vec3 transform_point(Vec3 local) const;
+    Vec3 inverse_transform_point(Vec3 world) const;
     Mat4 local_to_world() const;
 
     Transform* parent() const { return parent_; }
