@@ -1,5 +1,7 @@
 #include "scenes/kite_fly/tuning.h"
 
+#include <future>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -86,19 +88,41 @@ KiteFlyTuning make_default() {
     };
     t.city.buildings = city_blocks();
 
+    // The pictures are pure functions of their index: make them on several cores at once, as
+    // start-up waits for them.
+    constexpr int kChunks = 4;
+    std::vector<std::future<std::vector<engine::Image>>> kite_jobs;
+    for (int c = 0; c < kChunks; ++c)
+        kite_jobs.push_back(std::async(std::launch::async, [c] {
+            std::vector<engine::Image> out;
+            for (int i = c; i < art::kKiteDesignCount; i += kChunks) out.push_back(art::kite_design(i));
+            return out;
+        }));
+    auto sky_job = std::async(std::launch::async, [] {
+        std::vector<std::pair<art::SkyLook, engine::Image>> out;
+        for (int w = 1; w <= art::kSkyCount && w <= 3; ++w) out.emplace_back(art::sky_look(w), art::skyline(w));
+        return out;
+    });
+    auto sound_job = std::async(std::launch::async, [] {
+        return std::make_pair(art::cut_cries(), art::sound(art::SoundId::PlayerCut));
+    });
+
+    std::vector<std::vector<engine::Image>> kite_chunks;
+    for (auto& j : kite_jobs) kite_chunks.push_back(j.get());
     for (int i = 0; i < art::kKiteDesignCount; ++i)
-        t.kite_materials.push_back(
-            textured("Kite_" + std::to_string(i + 1), "Sprites/Default", art::kite_design(i)));
+        t.kite_materials.push_back(textured("Kite_" + std::to_string(i + 1), "Sprites/Default",
+                                            std::move(kite_chunks[static_cast<std::size_t>(i % kChunks)]
+                                                                 [static_cast<std::size_t>(i / kChunks)])));
     t.kite_blank = std::make_shared<engine::Material>("Sprites/Default");
     t.kite_blank->name = "Kite_Blank";
 
-    for (int w = 1; w <= art::kSkyCount && w <= 3; ++w) {
-        art::SkyLook look = art::sky_look(w);
-        const auto i = static_cast<std::size_t>(w - 1);
+    auto skies = sky_job.get();
+    for (std::size_t i = 0; i < skies.size(); ++i) {
+        art::SkyLook& look = skies[i].first;
         t.skies[i] = textured("Sky_" + look.name, "Skybox/Panorama", std::move(look.image));
         t.skies[i]->set_color("_Tint", {1, 1, 1, 1});
         t.fog_colors[i] = to_color(look.fog);
-        t.skylines[i] = textured("Skyline_" + std::to_string(w), "Unlit/Transparent", art::skyline(w));
+        t.skylines[i] = textured("Skyline_" + std::to_string(i + 1), "Unlit/Transparent", std::move(skies[i].second));
     }
 
     for (int f = 0; f < art::kFacadeCount; ++f)
@@ -126,8 +150,9 @@ KiteFlyTuning make_default() {
         t.ui_images.push_back(engine::make_texture(std::string(art::ui_image_name(id)), art::ui_image(id)));
     }
 
-    t.cut_cries = art::cut_cries();
-    t.player_cut = art::sound(art::SoundId::PlayerCut);
+    auto sounds = sound_job.get();
+    t.cut_cries = std::move(sounds.first);
+    t.player_cut = std::move(sounds.second);
     return t;
 }
 
