@@ -2,16 +2,12 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "game/flight/flight_rules.h"
 #include "game/flight/kite_fly.h"
 
 namespace {
-constexpr float kMetresPerUnit = 20.0f;
-constexpr float kPullInFloor = 100.0f;
-constexpr float kLetOutCeiling = 2000.0f;
+using namespace flight_rules;
 constexpr float kKeepOut = 250.0f;
-constexpr float kClimbPulling = 1.0f;
-constexpr float kClimbLettingOut = 0.3f;
-constexpr float kStringThickness = 0.1f;
 constexpr double kRemovalDelay = 3.0;
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "game/flight/flight_rules.h"
 #include "game/level/playarea.h"
 #include "game/state/scenes.h"
 
@@ -12,16 +13,11 @@ float Kite_Fly::Kite_Patch = 0.0f;
 int Kite_Fly::Cut_PlayerKite = 0;
 
 namespace {
-constexpr float kMetresPerUnit = 20.0f;
-constexpr float kPullInFloor = 100.0f;
-constexpr float kLetOutCeiling = 2000.0f;
+using namespace flight_rules;
 constexpr float kKeepOut = 120.0f;
 constexpr float kSliderLetOutLimit = 1998.0f;
 constexpr float kSliderPullInLimit = 125.0f;
 constexpr float kDeadBand = 1.0f;
-constexpr float kClimbPulling = 1.0f;
-constexpr float kClimbLettingOut = 0.3f;
-constexpr float kStringThickness = 0.1f;
 const engine::Vec3 kStartPosition{0, 0, 2};
 }  // namespace
 
