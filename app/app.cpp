@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,7 @@ std::string screenshot_file_name(int year, int month, int day, int hour, int min
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
     const ParseResult parsed = parse_options(args);
     if (!parsed.ok()) {
         err << "kite-fight: " << parsed.error << "\n\n" << usage();
@@ -97,6 +99,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::unique_ptr<Autoplay> bot;
     std::unique_ptr<engine::sdl::WindowBackend> window;
 
+    // The art is made on other cores while the window opens.
+    auto tuning = std::async(std::launch::async, [] { return kite_fly::default_tuning(); });
+
     engine::World world;
     world.set_prefs(store.prefs.get());
     world.set_device(&device);
@@ -109,12 +114,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (o.log) err << line << "\n";
     });
 
-    register_scenes(world);
-    if (!world.has_scene(o.scene)) {
-        err << "kite-fight: there is no scene called '" << o.scene << "'.\n";
-        return kExitUsage;
-    }
-
     if (!o.headless) {
         std::string error;
         window = engine::sdl::WindowBackend::create({}, error);
@@ -125,8 +124,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         device.set_url_handler([](std::string_view url) { return engine::sdl::open_url(url); });
         if (o.log)
             err << "Window drawn with SDL's " << window->renderer_name() << " renderer"
-                << (window->software_renderer() ? ", frames painted by our rasterizer" : "")
-                << (window->has_audio() ? "" : ", no sound device") << "\n";
+                << (window->software_renderer() ? ", frames painted by our rasterizer" : "") << "\n";
+    }
+    register_scenes(world, tuning.get());
+    if (!world.has_scene(o.scene)) {
+        err << "kite-fight: there is no scene called '" << o.scene << "'.\n";
+        return kExitUsage;
     }
     if (!world.load_scene_now(o.scene)) {
         err << "kite-fight: the scene '" << o.scene << "' could not be opened.\n";
@@ -143,9 +146,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     engine::DrawList list;
 
     if (window) {
+        bool presented = false;
         world.render_hook = [&](engine::World& w) {
             engine::build_draw_list(w, window->draw_width(), window->draw_height(), list);
             window->present(list);
+            if (!presented && o.log) {
+                const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+                err << "First frame presented " << static_cast<long long>(ms.count()) << " ms after start\n";
+            }
+            presented = true;
         };
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();

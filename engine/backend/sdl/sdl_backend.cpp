@@ -128,6 +128,7 @@ struct WindowBackend::Impl {
     std::unique_ptr<SoftPainter> soft;     // no GPU: our rasterizer into `frame`
     SDL_Texture* frame = nullptr;
     int frame_w = 0, frame_h = 0;
+    bool audio_wanted = false;
     std::unique_ptr<AudioOut> audio;
     InputRouter router;
     bool software = false;
@@ -202,11 +203,9 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& o, std
 
     auto pads = std::make_unique<Subsystems>(SDL_INIT_GAMECONTROLLER);
     if (pads->ok()) impl->pads = std::move(pads);  // no pads is fine: keys and mouse still work
-    if (o.audio) {
-        std::string why;
-        impl->audio = AudioOut::open(why);
-        if (!impl->audio) SDL_Log("Playing without sound: %s", why.c_str());
-    }
+    // The sound device opens with the first sound played, after the first frame is on screen:
+    // looking for a device can take a tenth of a second where there is none.
+    impl->audio_wanted = o.audio;
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
 }
 
@@ -281,6 +280,12 @@ void WindowBackend::present(const DrawList& list) {
 }
 
 void WindowBackend::play_audio(const AudioSystem& audio, double dt) {
+    if (impl_->audio_wanted) {
+        impl_->audio_wanted = false;
+        std::string why;
+        impl_->audio = AudioOut::open(why);
+        if (!impl_->audio) SDL_Log("Playing without sound: %s", why.c_str());
+    }
     if (impl_->audio) impl_->audio->play(audio, dt);
 }
 
