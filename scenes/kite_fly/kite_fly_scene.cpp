@@ -20,6 +20,7 @@
 #include "scenes/kite_fly/hud.h"
 #include "scenes/kite_fly/meshes.h"
 #include "scenes/kite_fly/names.h"
+#include "scenes/kite_fly/retry_panel.h"
 
 namespace kite_fly {
 
@@ -197,6 +198,7 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t) {
     hud.dhil.get()->on_press.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_Down(); });
     hud.dhil.get()->on_release.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_UP(); });
     hud.tap.get()->on_press.push_back([patch_ref] { if (auto* p = patch_ref.get()) p->Patch_Button(); });
+    build_retry_panel(w, hud.canvas.get(), t, fly);
 
     // The level controller's pay-out pop-up.
     GameObject* level = w.create(n::kLevelController);

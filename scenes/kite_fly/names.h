@@ -28,4 +28,7 @@ inline constexpr const char* kCrowd = "Crowd";                     // carries Ma
 inline constexpr const char* kNetCheck = "Net_Check";              // carries Check_Internet_Repeat
 inline constexpr const char* kNoNetCanvas = "NoNet_Canvas";
 
+inline constexpr const char* kRetryPanel = "Retry_Panel";         // offers a new flight after a cut
+inline constexpr const char* kRetryButton = "BT_Fly_Again";
+
 }  // namespace kite_fly_names
