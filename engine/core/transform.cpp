@@ -48,6 +48,19 @@ void Transform::set_rotation(Quat world) {
     local_rotation_ = glm::normalize(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
 }
 
+void Transform::translate(Vec3 v) {
+    // The world step is rotation() * v; in the parent's space that is our own rotation of v,
+    // undone by the parent's scale. No world pose needs to be worked out.
+    const Vec3 step = local_rotation_ * v;
+    if (!parent_) {
+        local_position_ += step;
+        return;
+    }
+    const Vec3 ps = parent_->lossy_scale();
+    auto safe_div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    local_position_ += Vec3(safe_div(step.x, ps.x), safe_div(step.y, ps.y), safe_div(step.z, ps.z));
+}
+
 Vec3 Transform::lossy_scale() const {
     return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
 }

@@ -40,7 +40,7 @@ public:
     Vec3 right() const { return rotation() * kRight; }
 
     // Moves along the object's own axes (rotation only, scale ignored).
-    void translate(Vec3 v) { set_position(position() + rotation() * v); }
+    void translate(Vec3 v);
     void translate_world(Vec3 v) { set_position(position() + v); }
     // Turns about the object's own axes by Euler angles.
     void rotate(Vec3 euler_deg) { set_local_rotation(local_rotation_ * euler(euler_deg)); }

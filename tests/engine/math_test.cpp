@@ -70,6 +70,21 @@ TEST(Math, TranslateMovesInOwnFrame) {
     expect_vec_near(o->transform().position(), Vec3(3, 1, 3));
 }
 
+TEST(Math, TranslateOfAChildMovesByItsOwnAxesInWorldUnits) {
+    World w;
+    GameObject* p = w.create("root");
+    p->transform().set_position({5, 1, -2});
+    p->transform().set_rotation(euler(0, 90, 0));
+    p->transform().set_local_scale({2, 2, 2});
+    GameObject* c = w.create("kite", p);
+    c->transform().set_local_position({0, 1, 3});
+    c->transform().set_local_rotation(euler(0, 0, 180));
+    const Vec3 before = c->transform().position();
+    const Vec3 up = c->transform().up();
+    c->transform().translate({0, 0.5f, 0});
+    expect_vec_near(c->transform().position(), before + up * 0.5f, 1e-4f);
+}
+
 TEST(Math, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
     World w;
     GameObject* p = w.create("parent");
