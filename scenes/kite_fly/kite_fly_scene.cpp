@@ -19,6 +19,7 @@
 #include "scenes/kite_fly/city.h"
 #include "scenes/kite_fly/hud.h"
 #include "scenes/kite_fly/meshes.h"
+#include "scenes/kite_fly/kite_tail.h"
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/retry_panel.h"
 
@@ -34,15 +35,24 @@ using engine::Vec3;
 struct RivalParts {
     RivalTuning layout;
     std::vector<engine::MaterialPtr> designs;
+    std::vector<engine::MaterialPtr> tails;
     engine::MaterialPtr blank;
     engine::MeshPtr mesh;
 };
 
-engine::MeshRenderer* kite_renderer(GameObject* o, const engine::MeshPtr& mesh, const engine::MaterialPtr& blank) {
+engine::MeshRenderer* kite_renderer(GameObject* o, const engine::MeshPtr& mesh, const engine::MaterialPtr& blank,
+                                    const engine::MaterialPtr& tail) {
     auto* r = o->add_component<engine::MeshRenderer>();
     r->mesh = mesh;
-    r->set_materials({blank});  // the first entry is the one the design replaces
+    r->set_materials({blank, tail});  // the first entry is the one the design replaces
     return r;
+}
+
+// The tail takes its colour from the design, once the design script has chosen one.
+void dress_tail(GameObject* kite, Texture_Change* design, const std::vector<engine::MaterialPtr>& tails) {
+    auto* tail = kite->add_component<KiteTail>();
+    tail->design = design;
+    tail->tails = tails;
 }
 
 // A drawn string from `from` to `to`; its colour is picked when it enters play.
@@ -97,16 +107,18 @@ engine::Template rival_template(const KiteFlyTuning& t) {
     parts->layout = t.rival;
     parts->designs = t.kite_materials;
     parts->blank = t.kite_blank;
+    parts->tails = t.kite_tails;
     parts->mesh = kite_mesh(t.rival.kite_size);
     return [parts](engine::World& w) -> GameObject* {
         GameObject* root = w.create(n::kRivalRoot);
 
         GameObject* kite = w.create(n::kRivalKite, root);
         kite->transform().set_local_position(parts->layout.kite_offset);
-        kite_renderer(kite, parts->mesh, parts->blank);
+        kite_renderer(kite, parts->mesh, parts->blank, parts->tails.empty() ? nullptr : parts->tails.front());
         auto* design = kite->add_component<Texture_Change>();
         design->PlayerKite = false;
         design->Kite_Mat = parts->designs;
+        dress_tail(kite, design, parts->tails);
         auto* ai = kite->add_component<AI_Kite>();  // no rigid body until a fight cuts it
 
         GameObject* anchor = w.create(n::kRivalAnchor, root);
@@ -155,10 +167,11 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t) {
     // The player's kite; it resets itself to (0, 0, 2) on its first frame.
     GameObject* kite = w.create(n::kPlayerKite);
     kite->transform().set_position({0, 0, 2});
-    kite_renderer(kite, kite_mesh(t.player.kite_size), t.kite_blank);
+    kite_renderer(kite, kite_mesh(t.player.kite_size), t.kite_blank, t.kite_tails.empty() ? nullptr : t.kite_tails.front());
     auto* design = kite->add_component<Texture_Change>();
     design->PlayerKite = true;
     design->Kite_Mat = t.kite_materials;
+    dress_tail(kite, design, t.kite_tails);
     auto* body = kite->add_component<engine::Rigidbody>();
     body->use_gravity = false;  // switched on when the kite is cut
     body->is_kinematic = false;

@@ -46,7 +46,31 @@ engine::MeshPtr card_mesh(Vec2 size, float tile_width) {
     return m;
 }
 
-engine::MeshPtr kite_mesh(Vec2 size) { return card_mesh(size, size.x); }
+engine::MeshPtr kite_mesh(Vec2 size) {
+    auto m = std::make_shared<engine::Mesh>(*card_mesh(size, size.x));
+    m->name = "Kite";
+    const auto card_indices = static_cast<std::uint32_t>(m->indices.size());
+    // The ribbon tail hangs from the bottom corner in a gentle S, facing +Z like the card.
+    const float width = size.x * 0.09f, length = size.y * 0.95f;
+    const Vec3 top{0, -size.y * 0.5f, 0};
+    constexpr int kSegments = 6;
+    const engine::Color c{1, 1, 1, 1};
+    const auto first = static_cast<std::uint32_t>(m->vertices.size());
+    for (int i = 0; i <= kSegments; ++i) {
+        const float f = static_cast<float>(i) / kSegments;
+        const float sway = std::sin(f * 2.0f * engine::kPi) * size.x * 0.08f * f;
+        const Vec3 mid = top + Vec3(sway, -length * f, 0);
+        const float half = width * (1.0f - 0.5f * f) * 0.5f;
+        m->vertices.push_back({mid + Vec3(half, 0, 0), {0, f}, c});   // left seen from +Z
+        m->vertices.push_back({mid + Vec3(-half, 0, 0), {1, f}, c});  // right seen from +Z
+    }
+    for (std::uint32_t i = 0; i < kSegments; ++i) {
+        const std::uint32_t a = first + 2 * i;
+        m->indices.insert(m->indices.end(), {a, a + 2, a + 3, a, a + 3, a + 1});
+    }
+    m->submeshes = {{0, card_indices}, {card_indices, static_cast<std::uint32_t>(m->indices.size()) - card_indices}};
+    return m;
+}
 
 engine::MeshPtr tiled_walls_mesh(Vec3 size, float tile) {
     auto m = std::make_shared<engine::Mesh>();

@@ -113,6 +113,8 @@ KiteFlyTuning make_default() {
         t.kite_materials.push_back(textured("Kite_" + std::to_string(i + 1), "Sprites/Default",
                                             std::move(kite_chunks[static_cast<std::size_t>(i % kChunks)]
                                                                  [static_cast<std::size_t>(i / kChunks)])));
+    for (int i = 0; i < art::kKiteDesignCount; ++i)
+        t.kite_tails.push_back(textured("Tail_" + std::to_string(i + 1), "Sprites/Default", art::kite_tail(i)));
     t.kite_blank = std::make_shared<engine::Material>("Sprites/Default");
     t.kite_blank->name = "Kite_Blank";
 

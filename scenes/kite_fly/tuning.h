@@ -151,6 +151,7 @@ struct KiteFlyTuning {
     // Assets, made once from the art layer.
     std::vector<engine::MaterialPtr> kite_materials;  // kite number n at n - 1
     engine::MaterialPtr kite_blank;                   // shown until the design is chosen
+    std::vector<engine::MaterialPtr> kite_tails;      // each design's ribbon, same order
     std::array<engine::MaterialPtr, 3> skies;         // weather 1, 2, 3
     std::array<engine::Color, 3> fog_colors;
     std::array<engine::MaterialPtr, 3> skylines;

@@ -268,7 +268,9 @@ TEST_F(KiteFlyScene, PlayerKiteScriptPointsAtTheSceneObjects) {
     auto* renderer = rig.kite->get_component<engine::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(renderer->mesh, nullptr);
-    EXPECT_EQ(renderer->shared_materials().size(), 1u);
+    // The design and the ribbon tail, a submesh each.
+    EXPECT_EQ(renderer->shared_materials().size(), 2u);
+    EXPECT_EQ(renderer->mesh->submeshes.size(), 2u);
 
     auto* box = rig.anchor->get_component<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
@@ -501,6 +503,28 @@ TEST_F(KiteFlyScene, ButtonsReachTheKiteAndTheFight) {
     Kite_Fly::Kite_Patch = 0.0f;
     w.step(kDt);
     EXPECT_FALSE(rig.patch->Patch_BT.get()->enabled());
+}
+
+TEST_F(KiteFlyScene, EachKitesTailTakesTheColourOfItsDesign) {
+    KiteFlyTuning t = kite_fly::default_tuning();
+    load(t, 1, 12);
+    w.step(kDt);
+    w.step(kDt);  // rivals spawned on the first frame start on the second
+    auto tail_of = [&](GameObject* kite) {
+        const auto& mats = kite->get_component<engine::MeshRenderer>()->shared_materials();
+        return mats.size() > 1 ? mats[1] : nullptr;
+    };
+    GameObject* player = w.find(n::kPlayerKite);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(tail_of(player), t.kite_tails[11]) << "kite number 12 flies tail 12";
+    int rivals = 0;
+    for (GameObject* rival : all_named(w, n::kRivalKite)) {
+        const int shown = rival->get_component<Texture_Change>()->shown_index();
+        ASSERT_GE(shown, 0);
+        EXPECT_EQ(tail_of(rival), t.kite_tails[static_cast<std::size_t>(shown)]);
+        ++rivals;
+    }
+    EXPECT_GT(rivals, 0);
 }
 
 TEST_F(KiteFlyScene, AfterACutThePanelOffersANewFlightThatStartsClean) {
