@@ -54,8 +54,9 @@ std::string usage() {
            "  --help                show this help\n"
            "  --version             show the version\n"
            "\n"
-           "Keys: arrows or WASD steer, Space taps, Escape goes back, F11 full screen,\n"
-           "F12 saves a screenshot.\n";
+           "Keys: arrows or WASD steer, Q and E shorten and lengthen the string, Space taps,\n"
+           "Escape goes back, Enter flies again after a cut, F11 full screen, F12 saves a\n"
+           "screenshot.\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {

@@ -179,7 +179,23 @@ void Slider::pointer_move(Vec2 p) {
     if (pressed_) set_from_pointer(p);
 }
 
+void Slider::follow_keys() {
+    if (!has_keys || !interactable) return;
+    const Input& in = world().input();
+    const float dir = (in.key_held(increase_key) ? 1.0f : 0.0f) - (in.key_held(decrease_key) ? 1.0f : 0.0f);
+    if (dir == 0.0f) {
+        key_carry_ = 0.0f;
+        return;
+    }
+    key_carry_ += dir * key_speed * world().unscaled_delta_time();
+    const float step = whole_numbers ? std::trunc(key_carry_) : key_carry_;
+    if (step == 0.0f) return;
+    key_carry_ -= step;
+    set_value(value_ + step);
+}
+
 void Slider::update() {
+    follow_keys();
     auto* rt = game_object().get_component<RectTransform>();
     if (!rt) return;
     const float nv = normalized_value();

@@ -134,6 +134,12 @@ public:
     std::vector<std::function<void(float)>> on_value_changed;
     Ref<RectTransform> fill_rect;    // widened with the value
     Ref<RectTransform> handle_rect;  // moved with the value
+    // Keys (or pad buttons mapped to them) that move the value while held, for players
+    // without a pointer. key_speed is in value units per second of real time.
+    bool has_keys = false;
+    Key decrease_key = Key::Q;
+    Key increase_key = Key::E;
+    float key_speed = 1.0f;
 
     float value() const { return value_; }
     void set_value(float v);  // clamps; handlers hear only real changes
@@ -145,7 +151,9 @@ public:
 
 private:
     void set_from_pointer(Vec2 p);
+    void follow_keys();
     float value_ = 0.0f;
+    float key_carry_ = 0.0f;  // movement too small for a whole-number step yet
 };
 
 // The on-screen stick. While held it writes its named axes; its direction indicator turns

@@ -106,11 +106,7 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t) {
     hud.joystick_indicator = arrow;
 
     hud.khech = round_button(w, canvas, n::kKhechButton, "Khech", h.khech_center, h.big_button_size, t);
-    hud.khech.get()->has_hotkey = true;
-    hud.khech.get()->hotkey = engine::Key::Q;
     hud.dhil = round_button(w, canvas, n::kDhilButton, "Dhil", h.dhil_center, h.big_button_size, t);
-    hud.dhil.get()->has_hotkey = true;
-    hud.dhil.get()->hotkey = engine::Key::E;
 
     // String length: the track is the slider itself, the fill and handle follow its value.
     GameObject* slider_obj = w.create(n::kSlider, canvas);
@@ -128,6 +124,12 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t) {
     slider->min_value = t.slider.min_metres;
     slider->max_value = t.slider.max_metres;
     slider->set_value(t.slider.start_metres);
+    // Without a pointer the string length is held on Q (shorter) and E (longer), or the pad's
+    // shoulders: the slider is what holds a length, a button press lasts a frame.
+    slider->has_keys = true;
+    slider->decrease_key = engine::Key::Q;
+    slider->increase_key = engine::Key::E;
+    slider->key_speed = t.slider.key_metres_per_second;
     hud.slider = slider;
     hud.slider_label =
         label(w, slider_obj, "Slider_Label", wanted_length_label(slider->value()), 24, {h.slider_size.x, 30},

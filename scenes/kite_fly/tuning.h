@@ -17,6 +17,7 @@ struct SliderTuning {
     float min_metres = 125.0f;
     float max_metres = 2000.0f;
     float start_metres = 400.0f;
+    float key_metres_per_second = 300.0f;  // Q / E or the pad's shoulders
 };
 
 struct CameraTuning {

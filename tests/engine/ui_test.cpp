@@ -183,6 +183,34 @@ TEST_F(UiTest, SliderFollowsPointerClampsAndReportsChanges) {
     EXPECT_EQ(heard, (std::vector<float>{100, 1100, 2100}));
 }
 
+TEST_F(UiTest, SliderKeysMoveTheValueWhileHeldEvenWhenPaused) {
+    GameObject* o = widget("slider", {0.5f, 0.5f}, {400, 40});
+    auto* s = o->add_component<Slider>();
+    s->min_value = 0;
+    s->max_value = 1000;
+    s->whole_numbers = true;
+    s->set_value(500);
+    s->has_keys = true;
+    s->key_speed = 30;  // half a unit a frame: the carry must not be lost to rounding
+    w.step();
+    w.set_time_scale(0);
+    w.input().key_event(Key::E, true);
+    w.run_frames(60);
+    EXPECT_NEAR(s->value(), 530, 1);
+    w.input().key_event(Key::E, false);
+    w.input().key_event(Key::Q, true);
+    w.run_frames(120);
+    EXPECT_NEAR(s->value(), 470, 1);
+    w.input().key_event(Key::Q, false);
+    const float held = s->value();
+    w.run_frames(30);
+    EXPECT_EQ(s->value(), held);
+    s->key_speed = 100000;
+    w.input().key_event(Key::E, true);
+    w.step();
+    EXPECT_EQ(s->value(), 1000) << "held to its range";
+}
+
 TEST_F(UiTest, JoystickWritesAxesAndTurnsItsIndicatorForAnySource) {
     GameObject* o = widget("stick", {0.5f, 0.5f}, {200, 200});
     auto* j = o->add_component<VirtualJoystick>();

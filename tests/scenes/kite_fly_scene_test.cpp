@@ -595,6 +595,23 @@ TEST_F(KiteFlyScene, SliderTouchSetsTheStringLengthTheKiteHolds) {
     EXPECT_GT(rig.kite->transform().position().y, 5.0f);
 }
 
+TEST_F(KiteFlyScene, KeysOrShouldersHoldALongerOrShorterString) {
+    load_without_rivals();
+    Rig rig(w);
+    w.run_seconds(6.0, kDt);
+    const float start = rig.slider->value();
+    w.input().key_event(engine::Key::E, true);  // the pad's right shoulder arrives as E
+    w.run_seconds(1.0, kDt);
+    w.input().key_event(engine::Key::E, false);
+    EXPECT_NEAR(rig.slider->value(), start + tuning.slider.key_metres_per_second, 6.0f);
+    w.run_seconds(8.0, kDt);
+    EXPECT_NEAR(rig.fly->distance_val() * 20.0f, rig.slider->value(), 2.0f) << "the kite lets out to it";
+    w.input().key_event(engine::Key::Q, true);
+    w.run_seconds(0.5, kDt);
+    w.input().key_event(engine::Key::Q, false);
+    EXPECT_LT(rig.slider->value(), start + tuning.slider.key_metres_per_second);
+}
+
 struct SteerCase {
     const char* name;
     Vec2 stick;   // knob offset, x right, y down, in stick radii
