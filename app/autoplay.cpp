@@ -197,12 +197,6 @@ void Autoplay::steer(engine::World& w) {
 void Autoplay::restart(engine::World& w) {
     release_all(w);
     restart_at_ = -1;
-    // The level controller will reset these itself once it runs levels; until then, by hand.
-    PlayArea::Cut_Kites = 0.0f;
-    PlayArea::IS_Gameover = 0;
-    PlayArea::IS_LVLComplete = 0;
-    PlayArea::IS_Comp_Fail = false;
-    last_cut_kites_ = 0.0f;
     target_ = nullptr;
     rivals_.clear();
     rivals_scanned_at_ = -1000;

@@ -16,6 +16,15 @@ bool PlayArea::IS_Comp_Fail = false;
 
 void PlayArea::awake() { registration::scene_singleton(this); }
 
+void PlayArea::start() {
+    world().set_time_scale(1.0f);
+    // The flags outlive the scene that set them; every level starts with them clear.
+    Cut_Kites = 0.0f;
+    IS_Gameover = 0;
+    IS_LVLComplete = 0;
+    IS_Comp_Fail = false;
+}
+
 void PlayArea::Give_MONEY_Increase(int amount) {
     if (auto* t = Money_GET_Animation_TXT.get()) {
         t->text = "+" + std::to_string(amount);

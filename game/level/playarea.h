@@ -1,6 +1,7 @@
 #pragma once
-// The gameplay scene's level controller. For now it holds the level's shared flags and the
-// coin pop-up the string fight pays through; level set-up, progress and end sequences follow.
+// The gameplay scene's level controller. For now it holds the level's shared flags, clears
+// them when a level starts, and runs the coin pop-up the string fight pays through; the rest
+// of level set-up, progress and the end sequences follow.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
@@ -18,6 +19,7 @@ public:
     engine::Ref<engine::Text> Money_GET_Animation_TXT;  // may be unset
 
     void awake() override;
+    void start() override;
 
     // Shows "+amount" and adds it to the coins 0.9 s later.
     void Give_MONEY_Increase(int amount);

@@ -1,7 +1,6 @@
 #include "scenes/kite_fly/retry_panel.h"
 
 #include "art/ui_skin.h"
-#include "game/level/playarea.h"
 #include "scenes/kite_fly/names.h"
 
 namespace kite_fly {
@@ -15,14 +14,6 @@ void RetryPanel::update() {
     }
     if (cut_at_ < 0) cut_at_ = time();
     if (!p->active_self() && time() - cut_at_ >= delay) p->set_active(true);
-}
-
-void RetryPanel::start() {
-    // The level's flags outlive the scene; a new flight starts with them clear.
-    PlayArea::Cut_Kites = 0.0f;
-    PlayArea::IS_Gameover = 0;
-    PlayArea::IS_LVLComplete = 0;
-    PlayArea::IS_Comp_Fail = false;
 }
 
 void RetryPanel::fly_again() {

@@ -14,7 +14,6 @@ public:
     engine::Ref<Kite_Fly> kite;
     double delay = 1.5;                     // seconds of the fall shown before the offer
 
-    void start() override;  // clears the level's flags, as a new level does
     void update() override;
     void fly_again();       // reloads the scene through the kite
 

@@ -124,6 +124,22 @@ TEST(GameplayFlags, AreStaticsOfTheirOwnersAndOutliveAScene) {
     Kite_Fly::Cut_PlayerKite = 0;
 }
 
+TEST(LevelStart, ClearsTheFlagsAnEarlierLevelLeftAndRunsTimeAgain) {
+    World w;
+    PlayArea::Cut_Kites = 4.0f;
+    PlayArea::IS_Gameover = 1;
+    PlayArea::IS_LVLComplete = 1;
+    PlayArea::IS_Comp_Fail = true;
+    w.set_time_scale(0);  // left paused
+    w.create("PlayArea")->add_component<PlayArea>();
+    w.step();
+    EXPECT_EQ(PlayArea::Cut_Kites, 0.0f);
+    EXPECT_EQ(PlayArea::IS_Gameover, 0);
+    EXPECT_EQ(PlayArea::IS_LVLComplete, 0);
+    EXPECT_FALSE(PlayArea::IS_Comp_Fail);
+    EXPECT_EQ(w.time_scale(), 1.0f);
+}
+
 TEST(CoinPopUp, PaysTheAmountNineTenthsOfASecondLater) {
     World w;
     GameObject* o = w.create("PlayArea");
