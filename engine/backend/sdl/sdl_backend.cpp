@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/audio_mixer.h"
+#include "engine/backend/sdl/png_writer.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 
@@ -50,11 +50,10 @@ Image surface_to_image(SDL_Surface* s) {
 }
 
 bool write_png(SDL_Surface* s, const std::string& path, std::string& error) {
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
-        error = "Could not save the screenshot to " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const bool ok = write_png_rgb(path, static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, error);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return ok;
 }
 
 // Sound through a plain SDL device fed from the frame thread with SDL_QueueAudio.
