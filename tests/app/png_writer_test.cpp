@@ -1,7 +1,6 @@
 // Screenshots on disk: the pixels come back as they went in, and every way a write can fail
 // is reported, with no broken file left behind.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <string>
@@ -12,22 +11,6 @@
 
 using namespace engine::sdl;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::vector<std::uint8_t> read_rgb(const std::string& path, int& w, int& h) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
-    img.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> px(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) return {};
-    w = static_cast<int>(img.width);
-    h = static_cast<int>(img.height);
-    return px;
-}
-
-}  // namespace
 
 TEST(PngWriter, PixelsComeBackAsTheyWentIn) {
     const std::string dir = test_util::temp_dir("png-back");
@@ -43,7 +26,7 @@ TEST(PngWriter, PixelsComeBackAsTheyWentIn) {
     std::string error;
     ASSERT_TRUE(write_png_rgb(path, frame.data(), w, h, pitch, error)) << error;
     int rw = 0, rh = 0;
-    const auto back = read_rgb(path, rw, rh);
+    const auto back = test_util::read_png_rgb(path, rw, rh);
     ASSERT_EQ(rw, w);
     ASSERT_EQ(rh, h);
     for (int y = 0; y < h; ++y)
