@@ -42,9 +42,9 @@ bool encode(std::FILE* f, const std::uint32_t* pixels, int width, int height, in
     }
     png_init_io(png, f);
     png_set_compression_level(png, 1);
-    // Differences from the left neighbour: sky gradients and flat walls shrink well, and
-    // cost next to nothing to work out.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    // Unfiltered: on our frames (flat walls, sprites, text) level 1 finds the repeats itself,
+    // faster and smaller than with the SUB, UP or Paeth filters (measured on a fight shot).
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
