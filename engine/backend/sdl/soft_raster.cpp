@@ -122,8 +122,8 @@ public:
         const double last = first + step * std::max(0, rows - 1);
         fixed_ = std::fabs(first) < kRange && std::fabs(last) < kRange && std::fabs(step) < kRange;
         if (fixed_) {
-            f_ = std::llround(first * kOne);
-            df_ = std::llround(step * kOne);
+            f_ = round_fixed(first * kOne);
+            df_ = round_fixed(step * kOne);
         }
     }
     void next() {
@@ -148,6 +148,9 @@ public:
     }
 
 private:
+    // std::llround is a library call; in range, this is the same.
+    static std::int64_t round_fixed(double v) { return static_cast<std::int64_t>(v < 0 ? v - 0.5 : v + 0.5); }
+
     std::int64_t f_ = 0, df_ = 0;
     double d_ = 0, dd_ = 0;
     bool fixed_ = false;
@@ -199,6 +202,8 @@ void raster_triangle(const RasterTarget& t, const RasterImage* img, const Raster
     const int y_begin = std::max(0, static_cast<int>(std::ceil(std::max(min_y, -1.0) - 0.5)));
     const int y_end = std::min(t.height, static_cast<int>(std::ceil(std::min(max_y, t.height + 1.0) - 0.5)));
     if (y_begin >= y_end) return;
+    // Wholly left or right of the target: nothing to set up.
+    if (std::max({a.x, b.x, c.x}) < 0.5f || std::min({a.x, b.x, c.x}) > static_cast<float>(t.width) - 0.5f) return;
     const int rows = y_end - y_begin;
     const double py0 = y_begin + 0.5;
 
