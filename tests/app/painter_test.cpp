@@ -2,6 +2,7 @@
 // renderer path a GPU uses. And the kept sky gives the same picture as drawing it anew.
 #include <gtest/gtest.h>
 
+#include "engine/render/render.h"
 #include "test_util.h"
 
 using namespace engine;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/render/render.h"
 #include "engine/render/render_pass.h"
 #include "test_util.h"
 

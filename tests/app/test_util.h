@@ -12,6 +12,7 @@
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/world.h"
+#include "engine/render/render.h"
 #include "engine/render/render_pass.h"
 
 namespace test_util {
