@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/ai_spawing.h"
