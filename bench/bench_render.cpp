@@ -91,14 +91,19 @@ void BM_DrawListBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListBuild)->Arg(4)->Arg(32)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-void BM_SoftwareFrame(benchmark::State& state) {
-    Game g(static_cast<int>(state.range(0)));
+// The offscreen picture a headless run draws into; null, with the benchmark skipped, when
+// there is none.
+std::unique_ptr<engine::sdl::OffscreenBackend> offscreen(benchmark::State& state) {
     std::string error;
     auto out = engine::sdl::OffscreenBackend::create(kWidth, kHeight, error);
-    if (!out) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!out) state.SkipWithError(error.c_str());
+    return out;
+}
+
+void BM_SoftwareFrame(benchmark::State& state) {
+    Game g(static_cast<int>(state.range(0)));
+    auto out = offscreen(state);
+    if (!out) return;
     engine::DrawList list;
     g.world.render_hook = [&](engine::World& w) {
         engine::build_draw_list(w, kWidth, kHeight, list);
@@ -134,12 +139,9 @@ BENCHMARK(BM_RasterFullScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // A fight frame saved as the screenshot is: compression and the file write.
 void BM_SavePng(benchmark::State& state) {
     Game g(4);
+    auto out = offscreen(state);
+    if (!out) return;
     std::string error;
-    auto out = engine::sdl::OffscreenBackend::create(kWidth, kHeight, error);
-    if (!out) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     engine::DrawList list;
     engine::build_draw_list(g.world, kWidth, kHeight, list);
     out->present(list);

@@ -8,12 +8,13 @@
 
 #include "engine/backend/sdl/png_writer.h"
 #include "support/png_file.h"
+#include "support/temp_dir.h"
 
 using namespace engine::sdl;
 namespace fs = std::filesystem;
 
 TEST(PngWriter, PixelsComeBackAsTheyWentIn) {
-    const std::string dir = test_util::png_test_dir("png-back");
+    const std::string dir = test_util::temp_dir("png-back");
     // A frame inside a wider buffer (a locked texture's pitch), with a gradient and noise.
     const int w = 37, h = 11, pitch = 40;
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(pitch * h), 0xDEADBEEFu);
@@ -40,7 +41,7 @@ TEST(PngWriter, PixelsComeBackAsTheyWentIn) {
 }
 
 TEST(PngWriter, EveryFailedWriteIsReportedInPlainWords) {
-    const std::string dir = test_util::png_test_dir("png-fail");
+    const std::string dir = test_util::temp_dir("png-fail");
     std::vector<std::uint32_t> frame(64 * 64, 0xFF336699u);
     struct Case {
         std::string path;

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "support/png_file.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 using namespace engine::sdl;
@@ -48,7 +49,7 @@ TEST(WindowRenderer, OurRasterizerDrawsAWindowWhenAskedTo) {
     list.width = window->draw_width();
     list.height = window->draw_height();
     list.clear = {20, 140, 60, 255};
-    const std::string shot = test_util::png_test_dir("window-shot") + "/frame.png";
+    const std::string shot = test_util::temp_dir("window-shot") + "/frame.png";
     window->request_screenshot(shot);
     window->present(list);
     const auto report = window->take_screenshot_report();

@@ -3,11 +3,8 @@
 #include <png.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace test_util {
 
@@ -22,14 +19,6 @@ inline std::vector<std::uint8_t> read_png_rgb(const std::string& path, int& w, i
     w = static_cast<int>(img.width);
     h = static_cast<int>(img.height);
     return px;
-}
-
-// An empty folder of this process's own for files a test writes.
-inline std::string png_test_dir(const std::string& name) {
-    const auto p = std::filesystem::temp_directory_path() / ("kite-png-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p.string();
 }
 
 }  // namespace test_util
