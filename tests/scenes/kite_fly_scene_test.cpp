@@ -28,6 +28,7 @@
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
+#include "tests/support/fresh_level.h"
 
 namespace {
 
@@ -41,15 +42,7 @@ using kite_fly::KiteFlyTuning;
 constexpr double kDt = 1.0 / 60.0;
 constexpr std::uint64_t kSeed = 20260114;
 
-// The level flags are process-wide and the level controller that resets them is not here yet.
-void reset_level_flags() {
-    PlayArea::Cut_Kites = 0.0f;
-    PlayArea::IS_Gameover = 0;
-    PlayArea::IS_LVLComplete = 0;
-    PlayArea::IS_Comp_Fail = false;
-    Kite_Fly::Kite_Patch = 0.0f;
-    Kite_Fly::Cut_PlayerKite = 0;
-}
+using fresh_level::reset_level_flags;
 
 template <class T>
 T* find_component(World& w, const std::string& name) {
@@ -841,14 +834,11 @@ TEST_F(KiteFlyScene, FiveMinutesOfPlayHaveRealFightsAndBothKindsOfCut) {
             player.tap_if_fighting(rig, t, fights.back().start, fights.back().tapped);
 
         if (kite_down && t >= restart_at) {
-            // The finger leaves the stick to press restart. The level controller will reset its
-            // flags on its first frame; until then, by hand.
+            // The finger leaves the stick to press restart; the new level controller clears the
+            // flags on its first frame.
             player.lift_fingers(w);
             w.step(kDt);
             rig.fly->Restart();
-            PlayArea::IS_Gameover = 0;
-            PlayArea::IS_Comp_Fail = false;
-            PlayArea::Cut_Kites = 0.0f;
             last_cut_kites = 0.0f;
             w.step(kDt);
             ASSERT_EQ(w.scene_name(), "Kite_Fly");
