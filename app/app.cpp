@@ -19,6 +19,7 @@
 #include "game/flight/kite_fly.h"
 #include "game/state/prefs_keys.h"
 #include "scenes/registry.h"
+#include "scenes/shell/save_notice.h"
 
 #ifndef KITE_VERSION
 #define KITE_VERSION "0.0.0"
@@ -106,6 +107,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     engine::World world;
     world.set_prefs(store.prefs.get());
+    shell::add_save_notice(world);  // a full disk is told on screen, whatever scene is up
     world.set_device(&device);
     device.set_offline(o.offline);
     device.set_log([&world](std::string_view line) { world.log().write(line); });

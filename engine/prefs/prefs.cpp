@@ -316,6 +316,11 @@ Prefs::OpenResult Prefs::open(const fs::path& data_dir) {
         if (error.read_only) {
             return store_not_writable(file, "it is read-only");
         }
+        if (error.disk_full) {
+            return failed(OpenProblem::DiskFull, "The disk that holds your save folder " + dir +
+                                                     " is full. Free some space and start the game "
+                                                     "again.");
+        }
         if (!error.unreadable) {
             return failed(OpenProblem::Other,
                           "The game could not open its save file " + file + " (" + error.words + ").");
@@ -359,6 +364,7 @@ bool Prefs::open_db(DbError& error) {
         error.words = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         error.unreadable = schema_unusable || is_unreadable_code(code);
         error.read_only = (code & 0xff) == SQLITE_READONLY;
+        error.disk_full = (code & 0xff) == SQLITE_FULL || (db_ != nullptr && sqlite3_system_errno(db_) == ENOSPC);
         close_db();
         return false;
     };

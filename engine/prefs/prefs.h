@@ -33,6 +33,7 @@ public:
         StoreIsSpecial,     // a pipe, socket or device stands there
         StoreLinkDangling,  // the save file is a link to nothing
         StoreNotWritable,
+        DiskFull,
         Other,
     };
     struct OpenResult {
@@ -96,6 +97,7 @@ private:
         std::string words;        // SQLite's
         bool unreadable = false;  // not a store we can read: moved aside
         bool read_only = false;
+        bool disk_full = false;
     };
 
     Prefs() = default;

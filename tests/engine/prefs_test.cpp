@@ -1081,3 +1081,18 @@ TEST(PrefsWriteFailure, AWriteRefusedForAnotherReasonIsNotCalledAFullDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrefsFullDiskAtStart, IsRefusedInPlainWords) {
+    test_support::FullDiskVfs disk;
+    disk.full = true;
+    TempDir dir;
+    const auto result = Prefs::open(dir.path());
+    EXPECT_EQ(result.status, Status::Failed);
+    EXPECT_EQ(result.problem, Prefs::OpenProblem::DiskFull) << result.message;
+    EXPECT_THAT(result.message, HasSubstr(dir.path().string()));
+    EXPECT_THAT(result.message, HasSubstr("is full. Free some space"));
+}
+
+}  // namespace
