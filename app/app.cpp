@@ -20,7 +20,6 @@
 #include "game/flight/kite_fly.h"
 #include "game/state/prefs_keys.h"
 #include "scenes/registry.h"
-#include "scenes/shell/save_notice.h"
 
 #ifndef KITE_VERSION
 #define KITE_VERSION "0.0.0"
@@ -93,7 +92,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case engine::Prefs::OpenStatus::MovedAside: err << store.message << "\n"; break;
         case engine::Prefs::OpenStatus::Locked: err << store.message << "\n"; return kExitDataInUse;
         case engine::Prefs::OpenStatus::Failed:
-            err << store.message << " Or choose another save folder with --data-dir DIR.\n";
+            err << store.message << " You can also choose another save folder with --data-dir DIR.\n";
             return kExitFailure;
     }
     if (o.weather) store.prefs->set_int(keys::SelectedWeather, *o.weather);
@@ -108,7 +107,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     engine::World world;
     world.set_prefs(store.prefs.get());
-    shell::add_save_notice(world);  // a full disk is told on screen, whatever scene is up
     world.set_device(&device);
     device.set_offline(o.offline);
     device.set_log([&world](std::string_view line) { world.log().write(line); });

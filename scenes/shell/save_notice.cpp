@@ -49,7 +49,7 @@ void Save_Notice::show(const char* text, engine::Color colour, float seconds) {
 
 Save_Notice* add_save_notice(engine::World& w, const SaveNoticeTuning& t) {
     w.begin_build();
-    engine::GameObject* root = w.create("Save_Notice");
+    engine::GameObject* root = w.create(kSaveNoticeObject);
     root->dont_destroy_on_load();
     root->add_component<engine::Canvas>()->sort_order = t.sort_order;
     root->add_component<engine::RectTransform>()->stretch = true;

@@ -27,6 +27,8 @@ struct SaveNoticeTuning {
     const char* saved_again_text = "Your progress is being saved again.";
 };
 
+inline constexpr const char* kSaveNoticeObject = "Save_Notice";
+
 class Save_Notice : public engine::Behaviour {
 public:
     SaveNoticeTuning tuning;
@@ -44,7 +46,7 @@ private:
     float left_ = 0;
 };
 
-// Builds the notice on an object that survives scene loads; call once, after the store is set.
+// Builds the notice on an object that survives scene loads; the long-lived objects make one.
 Save_Notice* add_save_notice(engine::World& w, const SaveNoticeTuning& t = {});
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_pass.h"
+#include "scenes/common/long_lived.h"
 #include "support/full_disk_vfs.h"
 
 namespace {
@@ -151,6 +152,22 @@ TEST_F(SaveNoticeTest, NeverTakesATouchMeantForTheGame) {
     ASSERT_TRUE(notice_->showing());
     const engine::Vec2 on_the_notice{640, tuning_.top_margin + tuning_.size.y * 0.5f};
     EXPECT_EQ(w_.ui().hit_test(on_the_notice), button);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveNoticeLongLived, TheFirstSceneMakesItAndNoLaterSceneMakesASecond) {
+    engine::World w;
+    for (const char* name : {"First", "Second"})
+        w.register_scene(name, 0, [](engine::World& wo) { long_lived::make_long_lived(wo); });
+    ASSERT_TRUE(w.load_scene_now("First"));
+    w.load_scene("Second");
+    w.run_frames(3);
+    int notices = 0;
+    for (auto& o : w.objects()) notices += o->is_alive() && o->name() == shell::kSaveNoticeObject;
+    EXPECT_EQ(notices, 1);
 }
 
 }  // namespace
