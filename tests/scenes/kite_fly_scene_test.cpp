@@ -33,7 +33,7 @@
 #include "scenes/kite_fly/scene_art.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
-#include "tests/support/fresh_level.h"
+#include "support/fresh_level.h"
 
 namespace {
 
