@@ -88,7 +88,7 @@ TEST(CommandLine, GoodOptionsAreRead) {
     const auto plain = parse_options({});
     ASSERT_TRUE(plain.ok());
     EXPECT_FALSE(plain.options.headless);
-    EXPECT_EQ(plain.options.scene, "Kite_Fly");
+    EXPECT_EQ(plain.options.scene, "Home");
 }
 
 TEST(CommandLine, HelpAndVersionGoToStdout) {
