@@ -91,7 +91,7 @@ void build_top_bar(engine::World& w, GameObject* panel, HomeScreen* screen, cons
     place(cuts, l.cuts_center, {280, 50});
     label(w, cuts, "Cuts_Caption", t.texts.cuts_prefix, l.cuts_font, {160, 40}, {-50, 0}, t.colors.cream)->align =
         engine::TextAlign::Right;
-    engine::Text* count = label(w, cuts, n::kCutsText, "0", l.cuts_font, {110, 40}, {85, 0}, t.colors.gold);
+    engine::Text* count = label(w, cuts, n::kCutsText, "0", l.cuts_font, {110, 40}, {95, 0}, t.colors.gold);
     count->align = engine::TextAlign::Left;
     screen->Total_Cut_Kite_TXT = count;
 }
@@ -181,21 +181,21 @@ void build_side_buttons(engine::World& w, GameObject* panel, HomeScreen* screen,
                         const Dialogs& d) {
     const HomeLayout& l = t.layout;
     const Vec2 size{l.side_button_size, l.side_button_size};
-    auto side = [&](const char* name, Vec2 center, const std::string& caption, std::function<void()> f) {
+    auto side = [&](const char* name, Vec2 center, const std::string& caption, int font, std::function<void()> f) {
         GameObject* slot = w.create("Side_Slot", panel);
         place(slot, center, size);
-        return button(w, slot, name, caption, l.side_font, size, {0, 0}, art::UiImage::RoundButton, t, std::move(f));
+        return button(w, slot, name, caption, font, size, {0, 0}, art::UiImage::RoundButton, t, std::move(f));
     };
     engine::Ref<GameObject> info = d.info, settings = d.settings, quit = d.quit;
-    side(n::kInfoButton, l.info_center, t.texts.info_button, on_screen(screen, [info](HomeScreen& s) {
+    side(n::kInfoButton, l.info_center, t.texts.info_button, l.side_symbol_font, on_screen(screen, [info](HomeScreen& s) {
              s.BT_PlaySound();
              if (GameObject* o = info.get()) o->set_active(true);
          }));
-    side(n::kSettingsButton, l.settings_center, t.texts.settings_button, on_screen(screen, [settings](HomeScreen& s) {
+    side(n::kSettingsButton, l.settings_center, t.texts.settings_button, l.side_symbol_font, on_screen(screen, [settings](HomeScreen& s) {
              s.BT_PlaySound();
              if (GameObject* o = settings.get()) o->set_active(true);
          }));
-    side(n::kExitButton, l.exit_center, t.texts.exit_button, on_screen(screen, [quit](HomeScreen& s) {
+    side(n::kExitButton, l.exit_center, t.texts.exit_button, l.side_font, on_screen(screen, [quit](HomeScreen& s) {
              s.BT_PlaySound();
              if (GameObject* o = quit.get()) o->set_active(true);
          }));

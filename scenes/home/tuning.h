@@ -70,7 +70,7 @@ struct HomeLayout {
 
     // Weather choice along the bottom, over the skyline.
     float weather_y = 616;
-    float weather_spacing = 190;
+    float weather_spacing = 215;  // room for the chosen one drawn larger
     engine::Vec2 weather_size{160, 100};
     int weather_font = 24;
     float glow_rim = 6;
@@ -83,6 +83,7 @@ struct HomeLayout {
     engine::Vec2 exit_center{70, 670};
     float side_button_size = 84;
     int side_font = 22;
+    int side_symbol_font = 44;  // the ? and the gear
 
     // Decoration.
     float skyline_height = 260;
@@ -135,7 +136,7 @@ struct HomeTexts {
     std::string later = "Later";
     std::string play = "PLAY";
     std::string info_button = "?";
-    std::string settings_button = "Set";
+    std::string settings_button = "\u2699";  // a gear
     std::string exit_button = "Exit";
     std::string cuts_prefix = "Kites cut: ";
 };
