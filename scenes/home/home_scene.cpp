@@ -5,6 +5,7 @@
 #include "game/home/home_screen.h"
 #include "game/shell/dialog_auto_close.h"
 #include "game/shell/scale_animation.h"
+#include "scenes/common/long_lived.h"
 #include "scenes/home/decor.h"
 #include "scenes/home/dialogs.h"
 #include "scenes/home/names.h"
@@ -204,6 +205,7 @@ void build_side_buttons(engine::World& w, GameObject* panel, HomeScreen* screen,
 }  // namespace
 
 HomeScreen* build_home(engine::World& w, const HomeTuning& t) {
+    long_lived::make_long_lived(w);  // the music starts here when the game opens on this screen
     GameObject* controller = w.create(n::kController);
     auto* screen = controller->add_component<HomeScreen>();
     screen->ClickSound = t.click_sound;
