@@ -394,3 +394,18 @@ TEST_F(HomeSceneTest, OneClickSoundAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HomeSceneRegistry, HomeIsBuildNumberZero) {
+    World w;
+    register_scenes(w);
+    ASSERT_TRUE(w.has_scene("Home"));
+    w.load_scene(0);
+    w.step(kDt);
+    EXPECT_EQ(w.scene_name(), "Home");
+    EXPECT_EQ(w.scene_build_index(), 0);
+    EXPECT_NE(HomeScreen::instance.get(), nullptr);
+}
+
+}  // namespace

@@ -208,12 +208,11 @@ protected:
 
 // ---------------------------------------------------------------- registration
 
-TEST(KiteFlySceneRegistry, RegistersOnlyTheGameplaySceneAtBuildNumberTwo) {
+TEST(KiteFlySceneRegistry, RegistersTheGameplaySceneAtBuildNumberTwo) {
     reset_level_flags();
     World w;
     register_scenes(w);
     EXPECT_TRUE(w.has_scene("Kite_Fly"));
-    EXPECT_FALSE(w.has_scene("Home"));
     EXPECT_FALSE(w.has_scene("Loading"));
     w.load_scene(2);
     w.step(kDt);
