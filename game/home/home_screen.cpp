@@ -3,7 +3,9 @@
 #include <charconv>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/shell/one_shot_sound.h"

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/home/home_screen.h"
 #include "game/state/prefs_keys.h"
@@ -376,6 +379,7 @@ TEST_F(HomeSceneTest, PlayAndModesGoThroughTheLoadingScene) {
         tap(c.button);
         EXPECT_EQ(w.scene_name(), "Loading");
         EXPECT_EQ(prefs().get_int(keys::SelectedMode), c.mode);
+        w.step(kDt);  // the next scene's copy removes itself at the end of its first frame
         EXPECT_EQ(count_named(w, "SOUND"), 1) << "the sound owner lives on";
     }
 }
