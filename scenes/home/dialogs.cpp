@@ -1,6 +1,8 @@
 #include "scenes/home/dialogs.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "game/home/home_screen.h"
 #include "scenes/home/names.h"
@@ -155,38 +157,38 @@ GameObject* build_settings(engine::World& w, GameObject* canvas, HomeScreen* scr
     return root;
 }
 
-// A question with two answers: quit and rate.
-GameObject* build_question(engine::World& w, GameObject* canvas, const char* name, const std::string& title,
-                           const std::string& body, const HomeTuning& t) {
+struct Answer {
+    const char* name;
+    const std::string& caption;
+    std::function<void(HomeScreen&)> then;  // after the dialog has closed
+};
+
+// A question with two answers, each closing the dialog: quit and rate.
+GameObject* build_question(engine::World& w, GameObject* canvas, HomeScreen* screen, const char* name,
+                           const std::string& title, const std::string& body, const Answer& left,
+                           const Answer& right, const HomeTuning& t) {
     const DialogLayout& d = t.dialogs;
     GameObject* panel = dialog(w, canvas, name, d.small_size, title, t);
+    GameObject* root = panel->parent()->parent();
     label(w, panel, "Body", body, d.body_font, {d.small_size.x - 60, 80}, {0, -10}, t.colors.cream);
-    return panel;
+    const float y = d.small_size.y * 0.5f - 60;
+    for (const auto& [a, x] : {std::pair{&left, -130.0f}, std::pair{&right, 130.0f}})
+        button(w, panel, a->name, a->caption, d.button_font, d.button_size, {x, y}, art::UiImage::WideButton, t,
+               closing(screen, root, a->then));
+    return root;
 }
 
 GameObject* build_quit(engine::World& w, GameObject* canvas, HomeScreen* screen, const HomeTuning& t) {
-    const DialogLayout& d = t.dialogs;
-    GameObject* panel = build_question(w, canvas, n::kQuitDialog, t.texts.quit_title, t.texts.quit_body, t);
-    GameObject* root = panel->parent()->parent();
-    const float y = d.small_size.y * 0.5f - 60;
-    button(w, panel, n::kQuitYes, t.texts.yes, d.button_font, d.button_size, {-130, y}, art::UiImage::WideButton, t,
-           closing(screen, root, [](HomeScreen& s) { s.BT_Quit(); }));
-    button(w, panel, n::kQuitNo, t.texts.no, d.button_font, d.button_size, {130, y}, art::UiImage::WideButton, t,
-           closing(screen, root, [](HomeScreen&) {}));
-    return root;
+    return build_question(w, canvas, screen, n::kQuitDialog, t.texts.quit_title, t.texts.quit_body,
+                          {n::kQuitYes, t.texts.yes, [](HomeScreen& s) { s.BT_Quit(); }},
+                          {n::kQuitNo, t.texts.no, [](HomeScreen&) {}}, t);
 }
 
 GameObject* build_rate(engine::World& w, GameObject* canvas, HomeScreen* screen, const HomeTuning& t) {
-    const DialogLayout& d = t.dialogs;
-    GameObject* panel = build_question(w, canvas, n::kRateDialog, t.texts.rate_title, t.texts.rate_body, t);
-    GameObject* root = panel->parent()->parent();
-    const float y = d.small_size.y * 0.5f - 60;
-    // The store page opens from here once the share-and-rate buttons join the game.
-    button(w, panel, n::kRateNow, t.texts.rate_now, d.button_font, d.button_size, {-130, y}, art::UiImage::WideButton,
-           t, closing(screen, root, [](HomeScreen&) {}));
-    button(w, panel, n::kRateLater, t.texts.later, d.button_font, d.button_size, {130, y}, art::UiImage::WideButton,
-           t, closing(screen, root, [](HomeScreen&) {}));
-    return root;
+    // The store page opens from "Rate us" once the share-and-rate buttons join the game.
+    return build_question(w, canvas, screen, n::kRateDialog, t.texts.rate_title, t.texts.rate_body,
+                          {n::kRateNow, t.texts.rate_now, [](HomeScreen&) {}},
+                          {n::kRateLater, t.texts.later, [](HomeScreen&) {}}, t);
 }
 
 }  // namespace
