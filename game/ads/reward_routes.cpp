@@ -1,0 +1,22 @@
+#include "game/ads/reward_routes.h"
+
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "game/state/prefs_keys.h"
+
+namespace reward_routes {
+
+namespace {
+
+// The wheel asked: the sound manager grants the spin when it sees the video completed.
+void free_spin(engine::World& w) { w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 1); }
+
+constexpr Route kRoutes[] = {
+    {6, free_spin, nullptr, nullptr},
+};
+
+}  // namespace
+
+std::span<const Route> routes() { return kRoutes; }
+
+}  // namespace reward_routes
