@@ -88,7 +88,7 @@ TEST(CommandLine, GoodOptionsAreRead) {
     const auto plain = parse_options({});
     ASSERT_TRUE(plain.ok());
     EXPECT_FALSE(plain.options.headless);
-    EXPECT_EQ(plain.options.scene, "Kite_Fly");
+    EXPECT_EQ(plain.options.scene, "Home");
 }
 
 TEST(CommandLine, HelpAndVersionGoToStdout) {
@@ -134,7 +134,8 @@ TEST(CommandLine, AFolderInUseStopsTheGameADamagedStoreIsMovedAside) {
 TEST(CommandLine, HeadlessScreenshotIsA1280x720Png) {
     const std::string dir = test_util::temp_dir("shot");
     const std::string file = dir + "/shot.png";
-    const Result r = run_with({"--headless", "--frames", "20", "--weather", "2", "--data-dir", dir, "--screenshot", file});
+    const Result r = run_with({"--headless", "--scene", "Kite_Fly", "--frames", "20", "--weather", "2", "--data-dir", dir,
+                               "--screenshot", file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
     std::ifstream f(file, std::ios::binary);
