@@ -2,16 +2,24 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "game/home/home_screen.h"
 #include "game/state/prefs_keys.h"
 
 namespace reward_routes {
 
 namespace {
 
+constexpr int kMoneyReward = 1250;
+
+void money(engine::World&) {
+    if (auto* h = HomeScreen::instance.get()) h->Give_MONEY_Increase(kMoneyReward);
+}
+
 // The wheel asked: the sound manager grants the spin when it sees the video completed.
 void free_spin(engine::World& w) { w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 1); }
 
 constexpr Route kRoutes[] = {
+    {1, money, "MONEY_RWD_DONE", "MONEY_VIDEO_DONE"},
     {6, free_spin, nullptr, nullptr},
 };
 

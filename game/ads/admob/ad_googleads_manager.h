@@ -17,14 +17,21 @@ class AD_GoogleAds_Manager : public engine::Behaviour {
 public:
     static engine::Ref<AD_GoogleAds_Manager> instance;
 
-    // Settings, set in the scene; the defaults are the network's public test units.
-    std::string adUnitId_Banner = "ca-app-pub-3940256099942544/6300978111";
-    std::string adUnitId_INST = "ca-app-pub-3940256099942544/1033173712";
-    std::string adUnitId_RWD_Video = "ca-app-pub-3940256099942544/5224354917";
-    std::string adUnitId_AppOpen = "ca-app-pub-3940256099942544/9257395921";
-    std::string adUnitId_RWD_INS_EXTRA = "ca-app-pub-3940256099942544/5354046379";
+    // The network's public test units: the class defaults, which a release replaces.
+    static constexpr const char* kTestBanner = "ca-app-pub-3940256099942544/6300978111";
+    static constexpr const char* kTestInterstitial = "ca-app-pub-3940256099942544/1033173712";
+    static constexpr const char* kTestRewarded = "ca-app-pub-3940256099942544/5224354917";
+    static constexpr const char* kTestAppOpen = "ca-app-pub-3940256099942544/9257395921";
+    static constexpr const char* kTestRewardedInterstitial = "ca-app-pub-3940256099942544/5354046379";
+
+    // Settings, set in the scene.
+    std::string adUnitId_Banner = kTestBanner;
+    std::string adUnitId_INST = kTestInterstitial;
+    std::string adUnitId_RWD_Video = kTestRewarded;
+    std::string adUnitId_AppOpen = kTestAppOpen;
+    std::string adUnitId_RWD_INS_EXTRA = kTestRewardedInterstitial;
     // The emulator marker first, then one physical test device.
-    std::vector<std::string> test_device_ids{"EMULATOR", "00000000000000000000000000000000"};
+    std::vector<std::string> test_device_ids;
 
     // Set around full-screen ads, consumed by the next return to the app.
     bool interClose = false;
