@@ -68,7 +68,7 @@ void AIO_Ads_Manager::AIO_RWD_VIDEO_SUCCESS() {
     track_ad_event("TOTAL_RWD_VIDEO__DONE", "TOTAL_RWD_VIDEO_DONE");
     for (const reward_routes::Route& r : reward_routes::routes()) {
         if (p.get_int(keys::REWARD_ADS_TYPE) != r.code) continue;
-        r.grant(world());
+        if (r.grant) r.grant(world());
         if (r.sdk_name) track_ad_event(r.sdk_name, r.placement);
         break;
     }

@@ -11,7 +11,7 @@ namespace reward_routes {
 
 struct Route {
     int code;
-    void (*grant)(engine::World& world);  // calls the owner's reward operation when it is live
+    void (*grant)(engine::World& world);  // the owner's reward operation when it is live; may be null
     const char* sdk_name;                 // null: no event
     const char* placement;
 };
