@@ -8,36 +8,37 @@ namespace engine {
 
 void Transform::refresh() const {
     const glm::mat3 r = glm::mat3_cast(local_rotation_);
-    auto safe_inv = [](float s) { return s != 0.0f ? 1.0f / s : 0.0f; };
-    const Vec3 inv_s(safe_inv(local_scale_.x), safe_inv(local_scale_.y), safe_inv(local_scale_.z));
-    glm::mat3 rs, inv_rs;  // R * S, and S^-1 * R^T (kept as the transpose of R * S^-1)
-    for (int i = 0; i < 3; ++i) {
-        rs[i] = r[i] * local_scale_[i];
-        inv_rs[i] = r[i] * inv_s[i];
-    }
-    inv_rs = glm::transpose(inv_rs);
+    const glm::mat3 rs(r[0] * local_scale_.x, r[1] * local_scale_.y, r[2] * local_scale_.z);
     if (!parent_) {
-        pose_.linear = rs;
-        pose_.origin = local_position_;
-        pose_.inv_linear = inv_rs;
-        pose_.inv_origin = inv_rs * -local_position_;
-        pose_.rotation = local_rotation_;
-        pose_.scale = local_scale_;
+        pose_ = {rs, local_position_, local_rotation_, local_scale_};
     } else {
         const Pose& p = parent_->pose();
-        pose_.linear = p.linear * rs;
-        pose_.origin = p.linear * local_position_ + p.origin;
-        pose_.inv_linear = inv_rs * p.inv_linear;
-        pose_.inv_origin = inv_rs * (p.inv_origin - local_position_);
-        pose_.rotation = glm::normalize(p.rotation * local_rotation_);
-        pose_.scale = p.scale * local_scale_;
+        pose_ = {p.linear * rs, p.linear * local_position_ + p.origin, glm::normalize(p.rotation * local_rotation_),
+                 p.scale * local_scale_};
     }
     stale_ = false;
 }
 
+void Transform::refresh_inverse() const {
+    // Undone level by level, as S^-1 R^T (p - t) down from the root: a zero scale flattens its
+    // axis instead of dividing by it.
+    auto safe_inv = [](float s) { return s != 0.0f ? 1.0f / s : 0.0f; };
+    const glm::mat3 r = glm::mat3_cast(local_rotation_);
+    const glm::mat3 inv_rs = glm::transpose(glm::mat3(r[0] * safe_inv(local_scale_.x), r[1] * safe_inv(local_scale_.y),
+                                                      r[2] * safe_inv(local_scale_.z)));
+    if (!parent_) {
+        inverse_ = {inv_rs, inv_rs * -local_position_};
+    } else {
+        const Inverse& p = parent_->inverse();
+        inverse_ = {inv_rs * p.linear, inv_rs * (p.origin - local_position_)};
+    }
+    inverse_stale_ = false;
+}
+
 void Transform::moved() {
-    if (stale_) return;
+    if (stale_ && inverse_stale_) return;
     stale_ = true;
+    inverse_stale_ = true;
     for (Transform* c : children_) c->moved();
 }
 
@@ -65,8 +66,7 @@ void Transform::translate(Vec3 v) {
     if (!parent_) {
         local_position_ += local_rotation_ * v;
     } else {
-        const Pose& p = parent_->pose();
-        local_position_ += p.inv_linear * (p.rotation * (local_rotation_ * v));
+        local_position_ += parent_->inverse().linear * (parent_->rotation() * (local_rotation_ * v));
     }
     moved();
 }

@@ -59,7 +59,7 @@ public:
 
     Vec3 transform_point(Vec3 local) const { return pose().linear * local + pose().origin; }
     // A zero scale anywhere above flattens that axis to 0 rather than dividing by it.
-    Vec3 inverse_transform_point(Vec3 world) const { return pose().inv_linear * world + pose().inv_origin; }
+    Vec3 inverse_transform_point(Vec3 world) const { return inverse().linear * world + inverse().origin; }
     Mat4 local_to_world() const;
 
     Transform* parent() const { return parent_; }
@@ -73,21 +73,29 @@ private:
     friend class GameObject;
     friend class World;
 
-    // Local to world (scale, rotation and position of the whole chain) and back.
+    // Local to world (scale, rotation and position of the whole chain).
     struct Pose {
         glm::mat3 linear{1.0f};
         Vec3 origin{0, 0, 0};
-        glm::mat3 inv_linear{1.0f};
-        Vec3 inv_origin{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1, 1, 1};
+    };
+    // World to local; asked for far less often, so kept apart and worked out on its own.
+    struct Inverse {
+        glm::mat3 linear{1.0f};
+        Vec3 origin{0, 0, 0};
     };
     const Pose& pose() const {
         if (stale_) refresh();
         return pose_;
     }
+    const Inverse& inverse() const {
+        if (inverse_stale_) refresh_inverse();
+        return inverse_;
+    }
     void refresh() const;
-    // A stale pose has only stale poses below it, so marking stops where it finds one.
+    void refresh_inverse() const;
+    // Whatever is stale here is stale in every child too, so marking stops where it finds both.
     void moved();
 
     GameObject* owner_;
@@ -97,7 +105,9 @@ private:
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
     mutable Pose pose_;
+    mutable Inverse inverse_;
     mutable bool stale_ = true;
+    mutable bool inverse_stale_ = true;
 };
 
 }  // namespace engine
