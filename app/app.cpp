@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "engine/backend/null_backend.h"
+#include "engine/backend/sdl/audio_recorder.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -144,6 +145,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     bool fight_shot_taken = false;
     long long frames = 0;
     engine::DrawList list;
+    std::unique_ptr<engine::sdl::AudioRecorder> recorder;
+    if (o.record_audio) {
+        std::string error;
+        recorder = engine::sdl::AudioRecorder::open(*o.record_audio, error);
+        if (!recorder) {
+            err << "kite-fight: " << error << "\n";
+            return kExitFailure;
+        }
+    }
 
     if (window) {
         bool presented = false;
@@ -169,6 +179,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             world.step(dt);
             if (bot) bot->after_frame(world);
             window->play_audio(world.audio(), dt);
+            if (recorder) recorder->add_frame(world.audio(), dt);
             ++frames;
             if (auto report = window->take_screenshot_report()) err << *report << "\n";
             if (window->take_screenshot_key()) {
@@ -199,6 +210,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             if (bot) bot->before_frame(world);
             world.step(fixed);
             if (bot) bot->after_frame(world);
+            if (recorder) recorder->add_frame(world.audio(), fixed);
             ++frames;
             if (device.quit_requested()) break;
             if (want_fight_shot && fight_shot.due(world)) {
@@ -224,6 +236,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (want_fight_shot && !fight_shot_taken)
         err << "No string fight happened in this run, so the screenshot shows the last frame.\n";
+    if (recorder) {
+        std::string error;
+        if (!recorder->finish(error)) {
+            err << "kite-fight: " << error << "\n";
+            return kExitFailure;
+        }
+        err << "Sound recorded to " << *o.record_audio << "\n";
+    }
     if (bot) out << bot->summary() << "\n";
     return kExitOk;
 }
