@@ -17,6 +17,17 @@ void Transform::refresh() const {
                  p.scale * local_scale_};
     }
     stale_ = false;
+    origin_stale_ = false;
+}
+
+void Transform::refresh_origin() const {
+    if (!parent_) {
+        pose_.origin = local_position_;
+    } else {
+        const Pose& p = parent_->pose();
+        pose_.origin = p.linear * local_position_ + p.origin;
+    }
+    origin_stale_ = false;
 }
 
 void Transform::refresh_inverse() const {
@@ -42,6 +53,13 @@ void Transform::moved() {
     for (Transform* c : children_) c->moved();
 }
 
+void Transform::shifted() {
+    if ((stale_ || origin_stale_) && inverse_stale_) return;
+    origin_stale_ = true;
+    inverse_stale_ = true;
+    for (Transform* c : children_) c->shifted();
+}
+
 Mat4 Transform::local_to_world() const {
     const Pose& p = pose();
     Mat4 m(p.linear);
@@ -51,7 +69,7 @@ Mat4 Transform::local_to_world() const {
 
 void Transform::set_position(Vec3 world) {
     local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-    moved();
+    shifted();
 }
 
 void Transform::set_rotation(Quat world) {
@@ -68,7 +86,7 @@ void Transform::translate(Vec3 v) {
     } else {
         local_position_ += parent_->inverse().linear * (parent_->rotation() * (local_rotation_ * v));
     }
-    moved();
+    shifted();
 }
 
 void Transform::set_parent(Transform* parent, bool world_position_stays) {

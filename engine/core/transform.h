@@ -23,7 +23,7 @@ public:
     Vec3 local_position() const { return local_position_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
-        moved();
+        shifted();
     }
     Quat local_rotation() const { return local_rotation_; }
     void set_local_rotation(Quat q) {
@@ -87,6 +87,7 @@ private:
     };
     const Pose& pose() const {
         if (stale_) refresh();
+        else if (origin_stale_) refresh_origin();
         return pose_;
     }
     const Inverse& inverse() const {
@@ -94,9 +95,12 @@ private:
         return inverse_;
     }
     void refresh() const;
+    void refresh_origin() const;
     void refresh_inverse() const;
-    // Whatever is stale here is stale in every child too, so marking stops where it finds both.
+    // Whatever is stale here is stale in every child too, so marking stops where it finds that.
+    // A move alone leaves the turns and scales of the chain as they were: only origins go stale.
     void moved();
+    void shifted();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -107,6 +111,7 @@ private:
     mutable Pose pose_;
     mutable Inverse inverse_;
     mutable bool stale_ = true;
+    mutable bool origin_stale_ = true;
     mutable bool inverse_stale_ = true;
 };
 

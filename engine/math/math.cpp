@@ -59,16 +59,22 @@ Vec3 euler_angles(const Quat& qin) {
 }
 
 Quat look_rotation(Vec3 forward, Vec3 up) {
-    const float len = glm::length(forward);
-    if (len < 1e-6f) return identity_rotation();
-    const Vec3 f = forward / len;
+    // Runs for every kite and string every frame: one square root per axis made unit.
+    const float len2 = glm::dot(forward, forward);
+    if (len2 < 1e-12f) return identity_rotation();
+    const Vec3 f = forward * (1.0f / std::sqrt(len2));
     Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
+    float r2 = glm::dot(r, r);
+    if (r2 < 1e-12f) {
         // Looking straight along up: any right axis will do; pick one that keeps yaw stable.
         r = glm::cross(Vec3(0, 0, 1), f);
-        if (glm::length(r) < 1e-6f) r = Vec3(1, 0, 0);
+        r2 = glm::dot(r, r);
+        if (r2 < 1e-12f) {
+            r = Vec3(1, 0, 0);
+            r2 = 1.0f;
+        }
     }
-    r = glm::normalize(r);
+    r *= 1.0f / std::sqrt(r2);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m;
     m[0] = r;  // local X

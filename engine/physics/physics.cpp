@@ -136,11 +136,21 @@ void Physics::step(float dt) {
     if (!live_.empty()) mean /= static_cast<float>(live_.size());
     for (const Entry& e : live_) spread += (e.box.center - mean) * (e.box.center - mean);
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
-    order_.resize(live_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    // Last step's order is nearly right when the same boxes take part: insertion sort fixes it
+    // in about one pass.
+    if (order_.size() != live_.size()) {
+        order_.resize(live_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    }
+    const auto before = [&](std::size_t a, std::size_t b) {
         return live_[a].lo[axis] < live_[b].lo[axis] || (live_[a].lo[axis] == live_[b].lo[axis] && a < b);
-    });
+    };
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        const std::size_t v = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
+        order_[j] = v;
+    }
 
     now_.clear();
     struct Enter {
