@@ -24,6 +24,7 @@
 #include "scenes/kite_fly/kite_tail.h"
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/retry_panel.h"
+#include "scenes/kite_fly/roof_rest.h"
 
 namespace kite_fly {
 
@@ -40,6 +41,8 @@ struct RivalParts {
     std::vector<engine::MaterialPtr> tails;
     engine::MaterialPtr blank;
     engine::MeshPtr mesh;
+    std::shared_ptr<const Rooftops> roofs;
+    float fallen_lift = 0.0f;
 };
 
 engine::MeshRenderer* kite_renderer(GameObject* o, const engine::MeshPtr& mesh, const engine::MaterialPtr& blank,
@@ -111,6 +114,8 @@ engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art) {
     parts->blank = art.kite_blank;
     parts->tails = art.kite_tails;
     parts->mesh = kite_mesh(t.rival.kite_size);
+    parts->roofs = std::make_shared<const Rooftops>(all_blocks(t));
+    parts->fallen_lift = t.city.fallen_kite_lift;
     return [parts](engine::World& w) -> GameObject* {
         GameObject* root = w.create(n::kRivalRoot);
 
@@ -122,6 +127,9 @@ engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art) {
         design->Kite_Mat = parts->designs;
         dress_tail(kite, design, parts->tails);
         auto* ai = kite->add_component<AI_Kite>();  // no rigid body until a fight cuts it
+        auto* rest = kite->add_component<RoofRest>();
+        rest->roofs = parts->roofs;
+        rest->lift = parts->fallen_lift;
 
         GameObject* anchor = w.create(n::kRivalAnchor, root);
         anchor->set_tag(n::kRivalTag);
@@ -177,6 +185,9 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     body->mass = t.player.rigidbody_mass;
     body->drag = t.player.rigidbody_drag;
     auto* fly = kite->add_component<Kite_Fly>();
+    auto* rest = kite->add_component<RoofRest>();
+    rest->roofs = std::make_shared<const Rooftops>(all_blocks(t));
+    rest->lift = t.city.fallen_kite_lift;
 
     GameObject* anchor = w.create(n::kPlayerAnchor);
     anchor->transform().set_position(t.player.anchor_position);

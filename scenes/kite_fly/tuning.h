@@ -104,6 +104,7 @@ struct CityTuning {
     float pole_thickness = 0.08f;             // the bamboo poles of the bunting
     engine::Color pole_color{0.72f, 0.58f, 0.33f, 1};
     float fog_density = 0.004f;
+    float fallen_kite_lift = 0.3f;  // a cut kite lies this far above the terrace it fell on
 };
 
 // A spot on a terrace of the city: which building, and how far sideways from the middle of

@@ -11,7 +11,10 @@
 #include "game/flight/kite_fly.h"
 #include "game/shell/scale_animation.h"
 #include "game/state/prefs_keys.h"
+#include "game/level/playarea.h"
+#include "scenes/kite_fly/city.h"
 #include "scenes/kite_fly/hud_controls.h"
+#include "scenes/kite_fly/roof_rest.h"
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
@@ -111,6 +114,53 @@ TEST_F(FeelScene, BothHeldCancelOut) {
     const float both = slider->value();
     w.run_seconds(1.0, kDt);
     EXPECT_FLOAT_EQ(slider->value(), both);
+}
+
+// ---------------------------------------------------------------- a cut kite
+
+// Cut at several string lengths, the kite falls on to a terrace and lies there; the read-out
+// stays a few digits long however long the game-over screen stays up.
+TEST_F(FeelScene, CutKiteFallsOnToTheRooftopsAndRestsThere) {
+    const kite_fly::Rooftops roofs(kite_fly::all_blocks(kite_fly::default_tuning()));
+    const float lift = kite_fly::default_tuning().city.fallen_kite_lift;
+    for (float length : {150.0f, 600.0f, 1900.0f}) {
+        SetUp();
+        slider->set_value(length);
+        w.run_seconds(25.0, kDt);
+        ASSERT_NEAR(metres(), length, 2.0f);
+        Kite_Fly::Cut_PlayerKite = 1;
+        w.step(kDt);
+        PlayArea::IS_Comp_Fail = true;  // the level controller has seen the game over
+        w.run_seconds(30.0, kDt);
+        GameObject* kite = w.find(n::kPlayerKite);
+        const engine::Vec3 p = kite->transform().position();
+        EXPECT_NEAR(p.y, roofs.height_at(p.x, p.z) + lift, 1e-3f) << length;
+        EXPECT_TRUE(kite->get_component<kite_fly::RoofRest>()->resting()) << length;
+        w.run_seconds(60.0, kDt);
+        EXPECT_NEAR(kite->transform().position().y, p.y, 1e-4f) << length << ": it stays down";
+        auto* text = find_component<engine::Text>(w, n::kDistanceText);
+        const std::string number = text->text.substr(0, text->text.find('<'));
+        EXPECT_LE(number.size(), 4u) << length << ": " << text->text;
+    }
+}
+
+TEST(Rooftops, TheHighestTerraceUnderAPointAndTheLowestBetweenBlocks) {
+    kite_fly::BuildingSpec low, high;
+    low.center_xz = {0, 0};
+    low.footprint = {10, 10};
+    low.roof_y = -6;
+    high.center_xz = {4, 0};
+    high.footprint = {4, 4};
+    high.roof_y = -2;
+    const kite_fly::Rooftops roofs({low, high});
+    struct Case {
+        float x, z, y;
+    };
+    const Case cases[] = {
+        {0, 0, -6}, {4, 0, -2}, {6, 2, -2}, {std::nextafter(6.0f, 9.0f), 0, -6},
+        {5, std::nextafter(-5.0f, -9.0f), -6}, {40, 40, -6},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(roofs.height_at(c.x, c.z), c.y) << c.x << ", " << c.z;
 }
 
 // ---------------------------------------------------------------- the tap button

@@ -1,0 +1,50 @@
+#include "scenes/kite_fly/roof_rest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+
+namespace kite_fly {
+
+Rooftops::Rooftops(std::vector<BuildingSpec> blocks) : blocks_(std::move(blocks)) {
+    float lowest = std::numeric_limits<float>::max();
+    for (const BuildingSpec& b : blocks_) lowest = std::min(lowest, b.roof_y);
+    between_ = blocks_.empty() ? 0.0f : lowest;
+}
+
+float Rooftops::height_at(float x, float z) const {
+    float best = between_;
+    bool on_one = false;
+    for (const BuildingSpec& b : blocks_) {
+        const bool inside = std::fabs(x - b.center_xz.x) <= b.footprint.x * 0.5f &&
+                            std::fabs(z - b.center_xz.y) <= b.footprint.y * 0.5f;
+        if (inside && (!on_one || b.roof_y > best)) {
+            best = b.roof_y;
+            on_one = true;
+        }
+    }
+    return best;
+}
+
+void RoofRest::update() {
+    if (!roofs) return;
+    auto* body = game_object().get_component<engine::Rigidbody>();
+    if (!resting_ && (!body || !body->use_gravity || body->is_kinematic)) return;  // still on its string
+    engine::Transform& t = transform();
+    const engine::Vec3 p = t.position();
+    const float floor = roofs->height_at(p.x, p.z) + lift;
+    if (p.y > floor) return;
+    // Down: it stays on the terrace, whatever still nudges it.
+    t.set_position({p.x, floor, p.z});
+    if (body) {
+        body->velocity = engine::Vec3(0);
+        body->use_gravity = false;
+        body->is_kinematic = true;
+    }
+    resting_ = true;
+}
+
+}  // namespace kite_fly
