@@ -28,9 +28,17 @@ struct CameraTuning {
     float aim_along_string = 0.8f;
     float aim_drop = 1.5f;
     float ease_per_second = 2.5f;  // how quickly the aim catches up, frame-rate independent
-    float min_pitch = -15.0f;      // degrees, positive is up
+    float min_pitch = -5.0f;       // degrees, positive is up: the far city, not the terrace floor
     float max_pitch = 65.0f;
     float max_yaw = 80.0f;         // either side of straight ahead
+    // However the aim eases, the player's kite stays this many degrees inside the picture's
+    // edges (more at the bottom, where the controls are); for that the aim may pass the limits
+    // above, but never drops below `lowest_pitch`, which would show the terrace floor.
+    float edge_margin = 9.0f;
+    float bottom_margin = 20.0f;
+    float lowest_pitch = -15.0f;
+    float highest_pitch = 80.0f;
+    float aspect = 16.0f / 9.0f;  // the picture is letterboxed to this
 };
 
 // Light on the scene until the level controller sets it: full white only on a clear day.
