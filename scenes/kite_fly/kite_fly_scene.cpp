@@ -25,6 +25,7 @@
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/retry_panel.h"
 #include "scenes/kite_fly/roof_rest.h"
+#include "scenes/kite_fly/string_halo.h"
 
 namespace kite_fly {
 
@@ -54,10 +55,11 @@ engine::MeshRenderer* kite_renderer(GameObject* o, const engine::MeshPtr& mesh, 
 }
 
 // The tail takes its colour from the design, once the design script has chosen one.
-void dress_tail(GameObject* kite, Texture_Change* design, const std::vector<engine::MaterialPtr>& tails) {
+KiteTail* dress_tail(GameObject* kite, Texture_Change* design, const std::vector<engine::MaterialPtr>& tails) {
     auto* tail = kite->add_component<KiteTail>();
     tail->design = design;
     tail->tails = tails;
+    return tail;
 }
 
 // A drawn string from `from` to `to`; its colour is picked when it enters play.
@@ -178,7 +180,10 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     auto* design = kite->add_component<Texture_Change>();
     design->PlayerKite = true;
     design->Kite_Mat = art.kite_materials;
-    dress_tail(kite, design, art.kite_tails);
+    // The player's kite keeps its full colours under a dim sky and draws over the rivals'.
+    const float ambient = rs.ambient_light.r;
+    dress_tail(kite, design, art.kite_tails)->light = ambient > 0.0f ? 1.0f / ambient : 1.0f;
+    kite->get_component<engine::MeshRenderer>()->sorting_order = t.player.kite_sorting_order;
     auto* body = kite->add_component<engine::Rigidbody>();
     body->use_gravity = false;  // switched on when the kite is cut
     body->is_kinematic = false;
@@ -203,6 +208,15 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     patch->PlayerCut_Audio = art.player_cut;
 
     engine::LineRenderer* line = string_line(w, n::kPlayerLine, nullptr, anchor, kite);
+    line->sorting_order = t.player.string_sorting_order;
+    GameObject* halo = w.create(n::kPlayerLineHalo);
+    auto* halo_line = halo->add_component<engine::LineRenderer>();
+    halo_line->sorting_order = t.player.halo_sorting_order;
+    halo_line->start_color = halo_line->end_color = t.player.halo_colors[wi];
+    halo_line->set_materials({std::make_shared<engine::Material>("Sprites/Default")});
+    auto* follow_string = halo->add_component<StringHalo>();
+    follow_string->string = line;
+    follow_string->width = t.player.halo_width;
 
     fly->Cam = cam;
     fly->StartPOS = anchor;

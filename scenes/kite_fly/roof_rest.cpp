@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render.h"
 
 namespace kite_fly {
 
@@ -44,6 +45,8 @@ void RoofRest::update() {
         body->use_gravity = false;
         body->is_kinematic = true;
     }
+    if (!resting_)
+        if (auto* r = game_object().get_component<engine::Renderer>()) r->sorting_order = resting_sorting_order;
     resting_ = true;
 }
 

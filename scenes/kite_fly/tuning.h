@@ -55,6 +55,17 @@ struct PlayerTuning {
     engine::Vec2 kite_size{2.6f, 2.6f};  // the one kite the player must never lose sight of
     float rigidbody_mass = 0.2f;
     float rigidbody_drag = 0.4f;  // a paper kite falls slowly
+    // The player's kite and string draw over the rivals' and the city's, the kite keeps its
+    // full colours at night, and the string runs over a band that stands out from the sky.
+    int kite_sorting_order = 3;
+    int string_sorting_order = 2;
+    int halo_sorting_order = 1;
+    float halo_width = 0.14f;
+    std::array<engine::Color, 3> halo_colors{{
+        {0.12f, 0.05f, 0.16f, 0.55f},  // clear day: dark on the bright sky
+        {1.0f, 0.93f, 0.7f, 0.5f},     // evening
+        {1.0f, 0.9f, 0.55f, 0.55f},    // night: lantern light on the dark sky
+    }};
 };
 
 // A rival's rooftop spot: the template's root is placed here, turned by yaw and pitch so the
