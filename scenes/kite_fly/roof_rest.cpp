@@ -32,21 +32,23 @@ float Rooftops::height_at(float x, float z) const {
 
 void RoofRest::update() {
     if (!roofs) return;
-    auto* body = game_object().get_component<engine::Rigidbody>();
-    if (!resting_ && (!body || !body->use_gravity || body->is_kinematic)) return;  // still on its string
     engine::Transform& t = transform();
+    if (resting_) {
+        // Down: it stays where it landed, whatever still nudges it.
+        t.set_position(rest_at_);
+        return;
+    }
+    auto* body = game_object().get_component<engine::Rigidbody>();
+    if (!body || !body->use_gravity || body->is_kinematic) return;  // still on its string
     const engine::Vec3 p = t.position();
     const float floor = roofs->height_at(p.x, p.z) + lift;
     if (p.y > floor) return;
-    // Down: it stays on the terrace, whatever still nudges it.
-    t.set_position({p.x, floor, p.z});
-    if (body) {
-        body->velocity = engine::Vec3(0);
-        body->use_gravity = false;
-        body->is_kinematic = true;
-    }
-    if (!resting_)
-        if (auto* r = game_object().get_component<engine::Renderer>()) r->sorting_order = resting_sorting_order;
+    rest_at_ = {p.x, floor, p.z};
+    t.set_position(rest_at_);
+    body->velocity = engine::Vec3(0);
+    body->use_gravity = false;
+    body->is_kinematic = true;
+    if (auto* r = game_object().get_component<engine::Renderer>()) r->sorting_order = resting_sorting_order;
     resting_ = true;
 }
 

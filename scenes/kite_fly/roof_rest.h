@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/math/math.h"
 #include "scenes/kite_fly/tuning.h"
 
 namespace kite_fly {
@@ -33,6 +34,7 @@ public:
 
 private:
     bool resting_ = false;
+    engine::Vec3 rest_at_{0, 0, 0};
 };
 
 }  // namespace kite_fly

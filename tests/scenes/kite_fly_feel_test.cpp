@@ -216,14 +216,18 @@ TEST_F(FeelScene, CutKiteFallsOnToTheRooftopsAndRestsThere) {
         ASSERT_NEAR(metres(), length, 2.0f);
         Kite_Fly::Cut_PlayerKite = 1;
         w.step(kDt);
-        PlayArea::IS_Comp_Fail = true;  // the level controller has seen the game over
+        // The level controller sees the game over at once; in the longest case only after a
+        // while, with the kite script still drifting it back all along.
+        if (length < 1000.0f) PlayArea::IS_Comp_Fail = true;
         w.run_seconds(30.0, kDt);
+        PlayArea::IS_Comp_Fail = true;
         GameObject* kite = w.find(n::kPlayerKite);
         const engine::Vec3 p = kite->transform().position();
         EXPECT_NEAR(p.y, roofs.height_at(p.x, p.z) + lift, 1e-3f) << length;
         EXPECT_TRUE(kite->get_component<kite_fly::RoofRest>()->resting()) << length;
         w.run_seconds(60.0, kDt);
-        EXPECT_NEAR(kite->transform().position().y, p.y, 1e-4f) << length << ": it stays down";
+        const engine::Vec3 later = kite->transform().position();
+        EXPECT_NEAR(glm::length(later - p), 0.0f, 1e-4f) << length << ": it stays where it landed";
         auto* text = find_component<engine::Text>(w, n::kDistanceText);
         const std::string number = text->text.substr(0, text->text.find('<'));
         EXPECT_LE(number.size(), 4u) << length << ": " << text->text;
