@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
+#include "game/ads/aio_ads_manager.h"
 #include "game/shell/one_shot_sound.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
@@ -89,7 +90,7 @@ void HomeScreen::update() {
         if (back_key_may_quit()) {
             set_open(Quit_Dialog, true);
             BT_PlaySound();
-            // The ad facade's interstitial is asked for here once the facade exists.
+            if (auto* ads = AIO_Ads_Manager::instance.get()) ads->AIO_Show_INS();
         } else if (is_open(Setting_Dialog)) {
             set_open(Setting_Dialog, false);
             BT_PlaySound();
@@ -193,8 +194,9 @@ void HomeScreen::Vibration_On_OFF() {
     }
 }
 
-// The promotion button reaches the ad facade, which is not in the game yet: nothing to call.
-void HomeScreen::BT_Promo_ADS_Click() {}
+void HomeScreen::BT_Promo_ADS_Click() {
+    if (auto* ads = AIO_Ads_Manager::instance.get()) ads->BT_ADS_CLIK();
+}
 
 void HomeScreen::Give_MONEY_Increase(int val) {
     if (engine::Text* t = Money_GET_Animation_TXT.get()) {
