@@ -64,6 +64,7 @@ struct NetWorld {
     AD_ZelvoAds_Manager* zelvo = nullptr;
     AD_IronSourceAds_Manager* is = nullptr;
     std::vector<Shown> shows;  // in the order they came up, while run() watched
+    bool was_showing_ = false;
 
     // `setup` sets the networks before the managers' first frame asks them anything.
     template <class F>
@@ -111,17 +112,23 @@ struct NetWorld {
     int rewards() { return prefs().get_int(keys::REWARD_VALUE); }
     int loads(const char* network, Format f) { return net().loads_requested(network, f); }
 
-    // Frame by frame, noting each full-screen ad as it comes up.
+    // Frame by frame, noting each full-screen ad as it comes up (also one a call put up
+    // before the run).
     void run(double seconds) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        note_show();
         for (int i = 0; i < frames; ++i) {
-            const bool was = net().showing();
             w.step();
-            if (!was && net().showing()) {
-                auto s = net().current_show();
-                shows.push_back({s->network, s->format});
-            }
+            note_show();
         }
+    }
+    void note_show() {
+        const bool now = net().showing();
+        if (now && !was_showing_) {
+            auto s = net().current_show();
+            shows.push_back({s->network, s->format});
+        }
+        was_showing_ = now;
     }
     std::optional<Shown> first_show() const {
         if (shows.empty()) return std::nullopt;

@@ -83,8 +83,12 @@ TEST(AdsNetworkLinks, ReadyLinkShowsItsOwnAdAndReportsIt) {
         n.run(kServe);
         ASSERT_TRUE(n.first_show().has_value());
         EXPECT_EQ(*n.first_show(), (Shown{l.network, l.format}));
-        if (l.shown_text) EXPECT_EQ(n.count(l.shown_text), 1);
-        if (l.next_text) EXPECT_EQ(n.count(l.next_text), 0);
+        if (l.shown_text) {
+            EXPECT_EQ(n.count(l.shown_text), 1);
+        }
+        if (l.next_text) {
+            EXPECT_EQ(n.count(l.next_text), 0);
+        }
     }
 }
 
@@ -98,12 +102,18 @@ TEST(AdsNetworkLinks, LinkWithNothingReadyLoadsAndTheNextLinkServes) {
         const bool loads = std::string(l.network) != kIronSource || l.format != Format::Rewarded;
         const int loads_before = n.loads(l.network, l.format);
         l.call(n);
-        if (loads) EXPECT_GT(n.loads(l.network, l.format), loads_before);
+        if (loads) {
+            EXPECT_GT(n.loads(l.network, l.format), loads_before);
+        }
         n.run(kServe);
         ASSERT_TRUE(n.first_show().has_value());
         EXPECT_EQ(*n.first_show(), l.next_shows);
-        if (l.next_text) EXPECT_EQ(n.count(l.next_text), 1);
-        if (l.shown_text) EXPECT_EQ(n.count(l.shown_text), 0);
+        if (l.next_text) {
+            EXPECT_EQ(n.count(l.next_text), 1);
+        }
+        if (l.shown_text) {
+            EXPECT_EQ(n.count(l.shown_text), 0);
+        }
     }
 }
 
@@ -117,7 +127,9 @@ TEST(AdsNetworkLinks, MissingNextManagerEndsTheChainSilently) {
         l.call(n);
         n.run(kServe);
         EXPECT_FALSE(n.first_show().has_value());
-        if (l.next_text) EXPECT_EQ(n.count(l.next_text), 0);
+        if (l.next_text) {
+            EXPECT_EQ(n.count(l.next_text), 0);
+        }
     }
 }
 
