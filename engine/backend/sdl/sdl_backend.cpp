@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backend/save_file.h"
 #include "engine/backend/sdl/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -49,12 +50,54 @@ Image surface_to_image(SDL_Surface* s) {
     return img;
 }
 
+std::vector<std::uint8_t>* sink(SDL_RWops* c) { return static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1); }
+
+// An SDL stream that collects what is written into a byte vector.
+SDL_RWops* memory_sink(std::vector<std::uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(sink(c)->size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        // Only asking where the end is makes sense for a stream that only grows.
+        if (offset != 0 || whence == RW_SEEK_SET) return -1;
+        return static_cast<Sint64>(sink(c)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        sink(c)->insert(sink(c)->end(), b, b + size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+// Encoded in memory, then written with every write checked: SDL_image does not pass on what
+// the file's close reports, and a full disk says so only there.
 bool write_png(SDL_Surface* s, const std::string& path, std::string& error) {
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
+    std::vector<std::uint8_t> bytes;
+    SDL_RWops* out = memory_sink(bytes);
+    if (!out || IMG_SavePNG_RW(s, out, 1) != 0) {
         error = "Could not save the screenshot to " + path + ": " + IMG_GetError();
         return false;
     }
+    std::string why;
+    if (!save_file(path, bytes, why)) {
+        error = "Could not save the screenshot to " + path + ": " + why;
+        return false;
+    }
     return true;
+}
+
+ScreenshotReport png_report(SDL_Surface* s, const std::string& path) {
+    std::string error;
+    if (!write_png(s, path, error)) return {false, error};
+    return {true, "Screenshot saved to " + path};
 }
 
 // Sound through a plain SDL device fed from the frame thread with SDL_QueueAudio.
@@ -136,7 +179,7 @@ struct WindowBackend::Impl {
     bool fullscreen = false;
     bool screenshot_key = false;
     std::string shot_path;
-    std::optional<std::string> shot_report;
+    std::optional<ScreenshotReport> shot_report;
     Uint64 last_present = 0;
 
     ~Impl() {
@@ -256,13 +299,11 @@ void WindowBackend::present(const DrawList& list) {
         const SDL_Rect area{fit.x, fit.y, fit.width, fit.height};
         std::string error;
         if (!s) {
-            impl_->shot_report = std::string("Could not take a screenshot: ") + SDL_GetError();
+            impl_->shot_report = ScreenshotReport{false, std::string("Could not take a screenshot: ") + SDL_GetError()};
         } else if (SDL_RenderReadPixels(impl_->renderer, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
-            impl_->shot_report = std::string("Could not take a screenshot: ") + SDL_GetError();
-        } else if (!write_png(s, impl_->shot_path, error)) {
-            impl_->shot_report = error;
+            impl_->shot_report = ScreenshotReport{false, std::string("Could not take a screenshot: ") + SDL_GetError()};
         } else {
-            impl_->shot_report = "Screenshot saved to " + impl_->shot_path;
+            impl_->shot_report = png_report(s, impl_->shot_path);
         }
         if (s) SDL_FreeSurface(s);
         impl_->shot_path.clear();
@@ -290,7 +331,7 @@ void WindowBackend::play_audio(const AudioSystem& audio, double dt) {
 }
 
 void WindowBackend::request_screenshot(std::string path) { impl_->shot_path = std::move(path); }
-std::optional<std::string> WindowBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
+std::optional<ScreenshotReport> WindowBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
 bool WindowBackend::take_screenshot_key() { return std::exchange(impl_->screenshot_key, false); }
 
 void WindowBackend::toggle_fullscreen() {
@@ -315,6 +356,8 @@ std::string WindowBackend::renderer_name() const {
 struct OffscreenBackend::Impl {
     SDL_Surface* surface = nullptr;
     std::unique_ptr<SoftPainter> painter;
+    std::string shot_path;
+    std::optional<ScreenshotReport> shot_report;
     ~Impl() {
         if (surface) SDL_FreeSurface(surface);
     }
@@ -344,7 +387,11 @@ void OffscreenBackend::present(const DrawList& list) {
     SDL_LockSurface(s);
     impl_->painter->draw(list, RasterTarget{static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4});
     SDL_UnlockSurface(s);
+    if (!impl_->shot_path.empty()) impl_->shot_report = png_report(s, std::exchange(impl_->shot_path, {}));
 }
+
+void OffscreenBackend::request_screenshot(std::string path) { impl_->shot_path = std::move(path); }
+std::optional<ScreenshotReport> OffscreenBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
 
 bool OffscreenBackend::save_png(const std::string& path, std::string& error) const { return write_png(impl_->surface, path, error); }
 Image OffscreenBackend::pixels() const { return surface_to_image(impl_->surface); }
