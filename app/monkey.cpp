@@ -188,6 +188,7 @@ void Monkey::let_go_of_everything(engine::World& w) {
         if (p.down) {
             w.input().pointer_event({engine::PointerPhase::Up, p.id, p.at});
             p.down = false;
+            ++stats_.releases;
         }
     for (const int k : held_keys_) w.input().key_event(static_cast<engine::Key>(k), false);
     held_keys_.clear();
