@@ -12,6 +12,7 @@
 #include "app/game_loop.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "engine/backend/sdl/audio_recorder.h"
 #include "engine/backend/sdl/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/world.h"
@@ -153,6 +154,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
             err << "First frame presented " << static_cast<long long>(ms.count()) << " ms after start\n";
         };
+    std::unique_ptr<engine::sdl::AudioRecorder> recorder;
+    if (o.record_audio) {
+        std::string error;
+        recorder = engine::sdl::AudioRecorder::open(*o.record_audio, error);
+        if (!recorder) {
+            err << "kite-fight: " << error << "\n";
+            return kExitFailure;
+        }
+        loop.after_frame = [&](engine::World& w, double dt) { recorder->add_frame(w.audio(), dt); };
+    }
     const LoopResult ran = run_loop(world, *backend, player.get(), loop, err);
 
     if (o.screenshot) {
@@ -168,6 +179,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (want_fight_shot && !ran.stopped)
         err << "No string fight happened in this run, so the screenshot shows the last frame.\n";
+    if (recorder) {
+        std::string error;
+        if (!recorder->finish(error)) {
+            err << "kite-fight: " << error << "\n";
+            return kExitFailure;
+        }
+        err << "Sound recorded to " << *o.record_audio << "\n";
+    }
     if (player) out << player->summary() << "\n";
     return kExitOk;
 }

@@ -31,7 +31,7 @@ void draw_frame(engine::World& world, engine::Backend& backend, engine::DrawList
 //    window (capped), else 1/60 s.
 // 3. The player sends its input, the world steps (drawing from the render hook when the
 //    backend wants the frame), the player reads what happened.
-// 4. The frame's sound plays.
+// 4. The frame's sound plays; after_frame sees the frame (a recording of the sound).
 // 5. A screenshot just taken is reported; F12 asks for one in the screenshot folder.
 // 6. The run ends on a quit (unless the player starts the game again), at a limit, or when
 //    stop_when says so.
@@ -65,6 +65,7 @@ LoopResult run_loop(engine::World& world, engine::Backend& backend, Player* play
         world.step(dt);
         if (player) player->after_frame(world);
         backend.play_audio(world.audio(), dt);
+        if (s.after_frame) s.after_frame(world, dt);
         ++result.frames;
         if (auto report = backend.take_screenshot_report()) err << report->message << "\n";
         if (backend.take_screenshot_key()) {

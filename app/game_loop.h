@@ -33,6 +33,7 @@ struct LoopSettings {
     std::function<bool(engine::World&)> stop_when;  // ends the run after a frame, e.g. at a fight
     std::function<void()> forget_quit;               // the device forgets a quit, to start again
     std::function<void()> on_first_frame;            // called once the first frame is drawn
+    std::function<void(engine::World&, double dt)> after_frame;  // e.g. a recording of the sound
 };
 
 struct LoopResult {

@@ -45,6 +45,7 @@ std::string usage() {
            "  --data-dir DIR        where progress is kept (default $XDG_DATA_HOME/kite-fight\n"
            "                        or ~/.local/share/kite-fight)\n"
            "  --screenshot FILE     save the last frame as a PNG (headless too)\n"
+           "  --record-audio FILE   write what the game plays to a WAV file (headless too)\n"
            "  --screenshot-at WHEN  'end' (default) or 'fight': 0.6 s into the first string\n"
            "                        fight, which also ends the run\n"
            "  --weather N           choose the weather first: 1 clear day, 2 evening, 3 night\n"
@@ -142,6 +143,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         } else if (name == "--screenshot") {
             if (!takes_value(v) || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = v;
+        } else if (name == "--record-audio") {
+            if (!takes_value(v) || v.empty()) return fail("--record-audio needs a file name");
+            o.record_audio = v;
         } else if (name == "--screenshot-at") {
             if (!takes_value(v)) return fail("--screenshot-at needs 'end' or 'fight'");
             if (v == "end") o.screenshot_at = ShotMoment::End;

@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> data_dir;
     std::optional<std::string> screenshot;
+    std::optional<std::string> record_audio;  // WAV file of what the mixer plays
     ShotMoment screenshot_at = ShotMoment::End;
     std::optional<int> weather;  // written to the preference store before the scene loads
     bool autoplay = false;

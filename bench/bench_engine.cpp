@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 
 using namespace engine;
 

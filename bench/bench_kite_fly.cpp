@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "game/flight/kite_fly.h"
 #include "game/level/playarea.h"
 #include "scenes/kite_fly/names.h"

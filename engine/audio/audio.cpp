@@ -6,6 +6,18 @@
 
 namespace engine {
 
+namespace {
+// Sources play on in unscaled time, after the frame's work (phase 8).
+struct AudioSlot final : Subsystem {
+    AudioSystem audio;
+    void frame(FramePhase phase, World&, double dt) override {
+        if (phase == FramePhase::Audio) audio.advance(dt);
+    }
+};
+}  // namespace
+
+AudioSystem& World::audio() { return subsystem<AudioSlot>(SubsystemSlot::Audio).audio; }
+
 void AudioSource::play() {
     if (!clip) return;
     playing_ = true;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/prefs/prefs.h"
-
 namespace engine {
 
 namespace {
@@ -12,7 +10,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
-World::World() : own_device_(std::make_unique<TestDevice>()), device_(own_device_.get()) {}
+World::World() = default;
 
 World::~World() {
     // Sequences first: their frames may refer to behaviours.
@@ -26,14 +24,6 @@ World::~World() {
     behaviours_.clear();
     objects_.clear();
 }
-
-Prefs& World::prefs() {
-    if (prefs_) return *prefs_;
-    if (!own_prefs_) own_prefs_ = Prefs::in_memory();
-    return *own_prefs_;
-}
-
-void World::set_device(Device* d) { device_ = d ? d : own_device_.get(); }
 
 // ---------------------------------------------------------------- objects
 
@@ -168,18 +158,23 @@ void World::step(double unscaled_dt) {
     time_ += scaled;
 
     run_starts();
-    physics_.step(delta_time_);
-    input_.begin_frame();
-    ui_.dispatch(input_);
+    run_phase(FramePhase::Physics, delta_time_);
+    run_phase(FramePhase::Input, scaled);
     run_updates();
     resume_routines(WaitKind::Seconds);
     run_invokes();
     apply_destroys();
     apply_scene_load();
     compact();
-    audio_.advance(unscaled_dt);
+    run_phase(FramePhase::Audio, unscaled_dt);
     if (render_hook) render_hook(*this);
     resume_routines(WaitKind::EndOfFrame);
+}
+
+// Subsystems not made yet have nothing to do this frame.
+void World::run_phase(FramePhase phase, double dt) {
+    for (auto& s : slots_)
+        if (s) s->frame(phase, *this, dt);
 }
 
 void World::run_frames(int frames, double dt) {

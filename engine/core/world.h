@@ -1,6 +1,9 @@
 #pragma once
 // The world: every object, the frame loop, time, scenes, delayed work and the services the
 // scripts use. One thread; the order of a frame is written once, in World::step().
+// The services live in their own modules and are held here only by slot: include the
+// module of each one you use (engine/physics/physics.h for world.physics(), and so on).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,20 +11,23 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
-#include "engine/device/device.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics.h"
-#include "engine/render/render.h"
-#include "engine/ui/ui.h"
+#include "engine/core/subsystem.h"
 
 namespace engine {
 
+class AudioSystem;
+class Device;
+class Input;
+class Physics;
 class Prefs;
+class RenderRegistry;
+class TestDevice;
+class UiSystem;
+struct RenderSettings;
 
 using SceneBuilder = std::function<void(World&)>;
 // An object template: builds a hierarchy and returns its root.
@@ -89,20 +95,28 @@ public:
     void send_application_focus(bool focused);
     void send_application_pause(bool paused);
 
-    // --- services
+    // --- services; each is defined in its own module and made on first use
     Log& log() { return log_; }
     Random& random() { return random_; }
-    Input& input() { return input_; }
-    AudioSystem& audio() { return audio_; }
-    Physics& physics() { return physics_; }
-    UiSystem& ui() { return ui_; }
-    RenderSettings& render_settings() { return render_settings_; }
-    RenderRegistry& render_registry() { return render_registry_; }
+    Input& input();
+    AudioSystem& audio();
+    Physics& physics();
+    UiSystem& ui();
+    RenderSettings& render_settings();
+    RenderRegistry& render_registry();
     Prefs& prefs();  // an in-memory store until one is set
     void set_prefs(Prefs* p) { prefs_ = p; }
-    Device& device() { return *device_; }
-    void set_device(Device* d);  // null restores the built-in TestDevice
-    TestDevice& test_device() { return *own_device_; }
+    Device& device();
+    void set_device(Device* d) { device_ = d; }  // null restores the built-in TestDevice
+    TestDevice& test_device();
+
+    // The slot a module keeps its subsystem in, made on first use.
+    template <class T>
+    T& subsystem(SubsystemSlot slot) {
+        auto& held = slots_[static_cast<std::size_t>(slot)];
+        if (!held) held = std::make_unique<T>();
+        return static_cast<T&>(*held);
+    }
 
     // Called once a frame after destroys and scene loads; a backend draws here.
     std::function<void(World&)> render_hook;
@@ -151,6 +165,7 @@ private:
     const SceneEntry* scene_entry(std::string_view name) const;
     void resume_slot(std::size_t i);
     void compact();
+    void run_phase(FramePhase phase, double dt);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
@@ -178,16 +193,9 @@ private:
 
     Log log_;
     Random random_;
-    Input input_;
-    AudioSystem audio_;
-    Physics physics_;
-    UiSystem ui_;
-    RenderSettings render_settings_;
-    RenderRegistry render_registry_;
-    Prefs* prefs_ = nullptr;
-    std::unique_ptr<Prefs> own_prefs_;
-    std::unique_ptr<TestDevice> own_device_;
-    Device* device_ = nullptr;
+    std::array<std::unique_ptr<Subsystem>, static_cast<std::size_t>(SubsystemSlot::Count)> slots_;
+    Prefs* prefs_ = nullptr;    // set by the app; else the in-memory store in the Prefs slot
+    Device* device_ = nullptr;  // set by the app; else the TestDevice in the Device slot
 };
 
 }  // namespace engine

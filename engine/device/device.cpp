@@ -3,7 +3,19 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/core/world.h"
+
 namespace engine {
+
+namespace {
+// The device a world has until the app sets a real one: a double tests can set and read.
+struct DeviceSlot final : Subsystem {
+    TestDevice device;
+};
+}  // namespace
+
+TestDevice& World::test_device() { return subsystem<DeviceSlot>(SubsystemSlot::Device).device; }
+Device& World::device() { return device_ ? *device_ : test_device(); }
 
 std::string LocalDateTime::weekday_name() const {
     static const char* names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};

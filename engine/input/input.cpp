@@ -2,7 +2,21 @@
 
 #include <cmath>
 
+#include "engine/core/world.h"
+
 namespace engine {
+
+namespace {
+// This frame's events become current before the UI routes them (phase 4).
+struct InputSlot final : Subsystem {
+    Input input;
+    void frame(FramePhase phase, World&, double) override {
+        if (phase == FramePhase::Input) input.begin_frame();
+    }
+};
+}  // namespace
+
+Input& World::input() { return subsystem<InputSlot>(SubsystemSlot::Input).input; }
 
 void Input::key_event(Key k, bool down) {
     auto i = static_cast<std::size_t>(k);

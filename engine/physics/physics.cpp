@@ -8,6 +8,18 @@
 
 namespace engine {
 
+namespace {
+// The world's physics: bodies move and triggers report in phase 3 of a frame.
+struct PhysicsSlot final : Subsystem {
+    Physics physics;
+    void frame(FramePhase phase, World&, double dt) override {
+        if (phase == FramePhase::Physics) physics.step(static_cast<float>(dt));
+    }
+};
+}  // namespace
+
+Physics& World::physics() { return subsystem<PhysicsSlot>(SubsystemSlot::Physics).physics; }
+
 void Collider::attached() { world().physics().add(this); }
 void Collider::detached() { world().physics().remove(this); }
 void Rigidbody::attached() { world().physics().add(this); }

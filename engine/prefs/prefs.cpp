@@ -14,6 +14,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "engine/core/world.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -424,5 +426,14 @@ void Prefs::retry_unsaved() {
         it = unsaved_.erase(it);
     }
 }
+
+namespace {
+// The store a world has until the app sets one: in memory, gone with the world.
+struct PrefsSlot final : Subsystem {
+    std::unique_ptr<Prefs> store = Prefs::in_memory();
+};
+}  // namespace
+
+Prefs& World::prefs() { return prefs_ ? *prefs_ : *subsystem<PrefsSlot>(SubsystemSlot::Prefs).store; }
 
 }  // namespace engine

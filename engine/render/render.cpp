@@ -7,6 +7,17 @@
 
 namespace engine {
 
+namespace {
+// What the render pass reads; drawing itself is the backend's, through World::render_hook.
+struct RenderSlot final : Subsystem {
+    RenderSettings settings;
+    RenderRegistry registry;
+};
+}  // namespace
+
+RenderSettings& World::render_settings() { return subsystem<RenderSlot>(SubsystemSlot::Render).settings; }
+RenderRegistry& World::render_registry() { return subsystem<RenderSlot>(SubsystemSlot::Render).registry; }
+
 Color Material::get_color(std::string_view prop) const {
     auto it = colors_.find(prop);
     return it == colors_.end() ? Color{1, 1, 1, 1} : it->second;

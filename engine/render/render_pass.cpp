@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/render.h"
 
 namespace engine {
 

@@ -68,6 +68,18 @@ float RectTransform::rotation_z() const {
     return wrap_degrees(z);
 }
 
+namespace {
+// Pointer and key events go to widgets in phase 4, after input has taken them in.
+struct UiSlot final : Subsystem {
+    UiSystem ui;
+    void frame(FramePhase phase, World& world, double) override {
+        if (phase == FramePhase::Input) ui.dispatch(world.input());
+    }
+};
+}  // namespace
+
+UiSystem& World::ui() { return subsystem<UiSlot>(SubsystemSlot::Ui).ui; }
+
 void Canvas::attached() { world().ui().add(this); }
 void Canvas::detached() { world().ui().remove(this); }
 

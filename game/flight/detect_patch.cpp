@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/flight/kite_fly.h"
 #include "game/flight/look_kite.h"

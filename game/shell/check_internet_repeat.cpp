@@ -1,6 +1,7 @@
 #include "game/shell/check_internet_repeat.h"
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/prefs_keys.h"
 

@@ -15,6 +15,7 @@
 #include "game/shell/check_internet_repeat.h"
 #include "game/shell/rotate_image.h"
 #include "game/state/prefs_keys.h"
+#include "scenes/common/long_lived.h"
 #include "scenes/kite_fly/camera_follow.h"
 #include "scenes/kite_fly/city.h"
 #include "scenes/kite_fly/hud.h"
@@ -136,6 +137,7 @@ engine::Template rival_template(const KiteFlyTuning& t) {
 }
 
 void build_kite_fly(engine::World& w, const KiteFlyTuning& t) {
+    long_lived::make_long_lived(w);
     const int weather = KiteFlyTuning::clamp_weather(w.prefs().get_int(keys::SelectedWeather));
     const auto wi = static_cast<std::size_t>(weather - 1);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 
 using namespace engine;
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/render/render.h"
 
 using namespace engine;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
 
 using namespace engine;
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/device/device.h"
 #include "flight_fixture.h"
 #include "game/shell/one_shot_sound.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/shell/check_internet_repeat.h"
 #include "game/shell/dialog_auto_close.h"

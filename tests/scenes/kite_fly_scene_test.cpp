@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/ai_spawing.h"
@@ -208,13 +209,13 @@ protected:
 
 // ---------------------------------------------------------------- registration
 
-TEST(KiteFlySceneRegistry, RegistersOnlyTheGameplaySceneAtBuildNumberTwo) {
+TEST(KiteFlySceneRegistry, RegistersTheGameplaySceneAtBuildNumberTwo) {
     reset_level_flags();
     World w;
     register_scenes(w);
     EXPECT_TRUE(w.has_scene("Kite_Fly"));
     EXPECT_FALSE(w.has_scene("Home"));
-    EXPECT_FALSE(w.has_scene("Loading"));
+    EXPECT_TRUE(w.has_scene("Loading"));
     w.load_scene(2);
     w.step(kDt);
     EXPECT_EQ(w.scene_name(), "Kite_Fly");

@@ -4,6 +4,8 @@
 
 #include "engine/backend/sdl/input_router.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
 
 using namespace engine;
 using namespace engine::sdl;

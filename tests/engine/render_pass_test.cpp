@@ -3,8 +3,9 @@
 
 #include <cmath>
 
+#include "engine/render/render.h"
 #include "engine/render/render_pass.h"
-#include "test_util.h"
+#include "support/render_scene.h"
 
 using namespace engine;
 using test_util::add_camera;

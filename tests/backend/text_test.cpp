@@ -2,7 +2,7 @@
 // puts the words where asked, long text breaks into lines.
 #include <gtest/gtest.h>
 
-#include "test_util.h"
+#include "support/offscreen.h"
 
 using namespace engine;
 

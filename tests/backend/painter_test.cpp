@@ -2,7 +2,11 @@
 // renderer path a GPU uses. And the kept sky gives the same picture as drawing it anew.
 #include <gtest/gtest.h>
 
-#include "test_util.h"
+#include "engine/backend/sdl/painter.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/render/render.h"
+#include "support/offscreen.h"
+#include "support/render_scene.h"
 
 using namespace engine;
 
