@@ -54,7 +54,8 @@ void draw_far_kites(engine::Image& img, Rng& rng, int count, Color haze, float h
 }
 
 SkyLook clear_day() {
-    SkyLook look{"Clear Day", engine::Image(kSkyWidth, kSkyHeight), {255, 255, 255, 255}, {190, 218, 244, 255}, true, false};
+    SkyLook look = sky_light(kWeatherClearDay);
+    look.image = engine::Image(kSkyWidth, kSkyHeight);
     const Color zenith = rgb(34, 104, 212), horizon = rgb(172, 216, 250);
     const Color cloud_lit = rgb(255, 255, 255), cloud_shade = rgb(196, 212, 236);
     constexpr float sun_x = 412.0f, sun_y = 52.0f;
@@ -89,7 +90,8 @@ SkyLook clear_day() {
 }
 
 SkyLook hazy_evening() {
-    SkyLook look{"Hazy Evening", engine::Image(kSkyWidth, kSkyHeight), {236, 196, 170, 255}, {236, 160, 132, 255}, true, false};
+    SkyLook look = sky_light(kWeatherHazyEvening);
+    look.image = engine::Image(kSkyWidth, kSkyHeight);
     const Color top = rgb(66, 54, 120), mid = rgb(222, 112, 124), bottom = rgb(255, 182, 100);
     const Color streak_dark = rgb(150, 80, 120), streak_lit = rgb(255, 196, 150);
     constexpr float sun_x = 150.0f, sun_y = 212.0f;
@@ -123,7 +125,8 @@ SkyLook hazy_evening() {
 }
 
 SkyLook night() {
-    SkyLook look{"Night", engine::Image(kSkyWidth, kSkyHeight), {96, 108, 164, 255}, {26, 34, 76, 255}, false, true};
+    SkyLook look = sky_light(kWeatherNight);
+    look.image = engine::Image(kSkyWidth, kSkyHeight);
     const Color top = rgb(5, 8, 30), bottom = rgb(34, 42, 96), city_glow = rgb(80, 56, 90);
     constexpr float moon_x = 388.0f, moon_y = 62.0f;
     for (int y = 0; y < kSkyHeight; ++y) {
@@ -171,6 +174,14 @@ SkyLook night() {
 }
 
 }  // namespace
+
+SkyLook sky_light(int weather) {
+    switch (clamp_weather(weather)) {
+        case kWeatherHazyEvening: return {"Hazy Evening", {}, {236, 196, 170, 255}, {236, 160, 132, 255}, true, false};
+        case kWeatherNight: return {"Night", {}, {96, 108, 164, 255}, {26, 34, 76, 255}, false, true};
+        default: return {"Clear Day", {}, {255, 255, 255, 255}, {190, 218, 244, 255}, true, false};
+    }
+}
 
 SkyLook sky_look(int weather) {
     switch (clamp_weather(weather)) {

@@ -22,5 +22,7 @@ struct SkyLook {
 
 // Weather 1 clear day, 2 hazy evening, 3 night; others clamp to the nearest.
 SkyLook sky_look(int weather);
+// The same look without its picture (`image` empty): what a scene needs before it draws.
+SkyLook sky_light(int weather);
 
 }  // namespace art

@@ -10,19 +10,13 @@
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
+#include "tests/support/fresh_level.h"
 
 namespace {
 
 namespace n = kite_fly_names;
 
-void reset_level_flags() {
-    PlayArea::Cut_Kites = 0.0f;
-    PlayArea::IS_Gameover = 0;
-    PlayArea::IS_LVLComplete = 0;
-    PlayArea::IS_Comp_Fail = false;
-    Kite_Fly::Kite_Patch = 0.0f;
-    Kite_Fly::Cut_PlayerKite = 0;
-}
+using fresh_level::reset_level_flags;
 
 struct Play {
     engine::Button* tap = nullptr;

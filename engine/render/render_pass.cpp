@@ -493,6 +493,12 @@ void build_draw_list(World& world, int width, int height, DrawList& out) {
         if (!c->is_alive() || !c->enabled()) continue;
         ui.object(c->game_object(), true);
     }
+
+    // Pictures made on first use are painted when a frame first shows them.
+    std::vector<Texture*> unpainted;
+    for (const DrawBatch& b : out.batches)
+        if (b.texture && !b.texture->ready()) unpainted.push_back(b.texture.get());
+    paint_pending(unpainted);
 }
 
 }  // namespace engine

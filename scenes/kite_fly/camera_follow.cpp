@@ -16,13 +16,13 @@ engine::Vec2 CameraFollow::wanted_pitch_yaw() const {
     const engine::Vec3 from = transform().position();
     const engine::Vec3 kite_pos = k->transform().position();
     const engine::Vec3 start = anchor.get() ? anchor.get()->transform().position() : from;
-    const engine::Vec3 target = start + (kite_pos - start) * aim_along_string - engine::Vec3(0, aim_drop, 0);
+    const engine::Vec3 target = start + (kite_pos - start) * tuning.aim_along_string - engine::Vec3(0, tuning.aim_drop, 0);
     const engine::Vec3 d = target - from;
     const float flat = std::sqrt(d.x * d.x + d.z * d.z);
     if (flat < 1e-4f && std::fabs(d.y) < 1e-4f) return aim_;
     const float pitch = engine::rad_to_deg(std::atan2(d.y, flat));
     const float yaw = engine::rad_to_deg(std::atan2(d.x, d.z));
-    return {std::clamp(pitch, min_pitch, max_pitch), std::clamp(yaw, -max_yaw, max_yaw)};
+    return {std::clamp(pitch, tuning.min_pitch, tuning.max_pitch), std::clamp(yaw, -tuning.max_yaw, tuning.max_yaw)};
 }
 
 void CameraFollow::start() {
@@ -33,7 +33,7 @@ void CameraFollow::start() {
 
 void CameraFollow::update() {
     const engine::Vec2 want = wanted_pitch_yaw();
-    const float k = 1.0f - std::exp(-ease_per_second * std::max(0.0f, delta_time()));
+    const float k = 1.0f - std::exp(-tuning.ease_per_second * std::max(0.0f, delta_time()));
     aim_ += (want - aim_) * k;
     transform().set_rotation(aim_rotation(aim_));
 }

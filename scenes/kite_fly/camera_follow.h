@@ -4,6 +4,7 @@
 // camera's position, so turning never disturbs the flight.
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "scenes/kite_fly/tuning.h"
 
 namespace kite_fly {
 
@@ -11,12 +12,7 @@ class CameraFollow : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> kite;
     engine::Ref<engine::GameObject> anchor;
-    float aim_along_string = 0.8f;  // 0 anchor, 1 kite
-    float aim_drop = 1.5f;          // world units below that point
-    float ease_per_second = 2.5f;
-    float min_pitch = -15.0f;       // degrees, positive up
-    float max_pitch = 65.0f;
-    float max_yaw = 80.0f;          // either side of straight ahead (+Z)
+    CameraTuning tuning;  // the aim, its easing and its limits
 
     void start() override;
     void update() override;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "art/city.h"
 #include "game/flight/manage_charcter_anim.h"
 #include "game/flight/manage_color.h"
 #include "game/flight/move_anim.h"
@@ -65,10 +66,10 @@ Vec3 terrace_spot(const BuildingSpec& b, float across, Vec3 viewer) {
     return Vec3(b.center_xz.x, b.roof_y, b.center_xz.y) + n * depth + a * s;
 }
 
-GameObject* build_spectator(engine::World& w, const KiteFlyTuning& t, GameObject* parent, int variant,
-                            art::SpectatorPose pose, Vec3 feet) {
-    if (t.spectator_frames.empty()) return nullptr;
-    const auto& frames = t.spectator_frames[static_cast<std::size_t>(variant) % t.spectator_frames.size()]
+GameObject* build_spectator(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, GameObject* parent,
+                            int variant, art::SpectatorPose pose, Vec3 feet) {
+    if (assets.spectator_frames.empty()) return nullptr;
+    const auto& frames = assets.spectator_frames[static_cast<std::size_t>(variant) % assets.spectator_frames.size()]
                                            [static_cast<std::size_t>(pose)];
     const float h = t.city.spectator_height;
     GameObject* o = w.create("Spectator", parent);
@@ -84,8 +85,8 @@ GameObject* build_spectator(engine::World& w, const KiteFlyTuning& t, GameObject
     return o;
 }
 
-GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const BuildingSpec& b, const char* name,
-                        Vec3 viewer) {
+GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, const BuildingSpec& b,
+                        const char* name, Vec3 viewer) {
     const CityTuning& c = t.city;
     GameObject* root = w.create(name);
     root->transform().set_position({b.center_xz.x, b.roof_y, b.center_xz.y});
@@ -94,37 +95,37 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const Building
     const float tile = std::max(0.5f, c.facade_tile);
     const float height = std::ceil(std::max(tile, b.roof_y - c.ground_y) / tile) * tile;
     engine::MaterialPtr facade =
-        t.facades.empty() ? t.parapet
-                          : t.facades[static_cast<std::size_t>(std::max(0, b.facade)) % t.facades.size()];
+        assets.facades.empty() ? assets.parapet
+                          : assets.facades[static_cast<std::size_t>(std::max(0, b.facade)) % assets.facades.size()];
     mesh_renderer(child(w, "Walls", root, {0, -height * 0.5f, 0}),
                   tiled_walls_mesh({b.footprint.x, height, b.footprint.y}, tile), facade);
-    mesh_renderer(child(w, "Terrace", root, {0, 0.01f, 0}), tiled_floor_mesh(b.footprint, c.roof_tile), t.rooftop);
+    mesh_renderer(child(w, "Terrace", root, {0, 0.01f, 0}), tiled_floor_mesh(b.footprint, c.roof_tile), assets.rooftop);
 
     // Low parapet round the terrace.
     const float ph = c.parapet_height, pt = c.parapet_thickness;
     const Vec2 f = b.footprint;
     const engine::MeshPtr along_x = engine::make_box_mesh({f.x, ph, pt});
     const engine::MeshPtr along_z = engine::make_box_mesh({pt, ph, f.y});
-    mesh_renderer(child(w, "Parapet", root, {0, ph * 0.5f, (f.y - pt) * 0.5f}), along_x, t.parapet);
-    mesh_renderer(child(w, "Parapet", root, {0, ph * 0.5f, -(f.y - pt) * 0.5f}), along_x, t.parapet);
-    mesh_renderer(child(w, "Parapet", root, {(f.x - pt) * 0.5f, ph * 0.5f, 0}), along_z, t.parapet);
-    mesh_renderer(child(w, "Parapet", root, {-(f.x - pt) * 0.5f, ph * 0.5f, 0}), along_z, t.parapet);
+    mesh_renderer(child(w, "Parapet", root, {0, ph * 0.5f, (f.y - pt) * 0.5f}), along_x, assets.parapet);
+    mesh_renderer(child(w, "Parapet", root, {0, ph * 0.5f, -(f.y - pt) * 0.5f}), along_x, assets.parapet);
+    mesh_renderer(child(w, "Parapet", root, {(f.x - pt) * 0.5f, ph * 0.5f, 0}), along_z, assets.parapet);
+    mesh_renderer(child(w, "Parapet", root, {-(f.x - pt) * 0.5f, ph * 0.5f, 0}), along_z, assets.parapet);
 
     const Vec3 n = front_normal(b, viewer);
     const Vec3 a = across_axis(n);
     const Vec3 top{b.center_xz.x, b.roof_y, b.center_xz.y};
 
-    if (b.water_tank && t.water_tank) {
+    if (b.water_tank && assets.water_tank) {
         // At a back corner, clear of the people at the front.
         const float th = c.water_tank_height;
         GameObject* tank = w.create("Water_Tank", root);
         tank->transform().set_position(top - n * (half_along(b, n) * 0.55f) + a * (half_along(b, a) * 0.55f) +
                                        Vec3(0, th * 0.5f, 0));
-        auto* r = mesh_renderer(tank, card_mesh({th * 0.8f, th}), t.water_tank);
+        auto* r = mesh_renderer(tank, card_mesh({th * 0.8f, th}), assets.water_tank);
         r->billboard = true;
     }
 
-    if (b.bunting && t.bunting) {
+    if (b.bunting && assets.bunting) {
         // A string of flags across the terrace between two bamboo poles, facing the front.
         const float width = 2.0f * half_along(b, a) * 0.9f;
         const float bh = c.bunting_height;
@@ -132,13 +133,13 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const Building
         GameObject* flags = w.create("Bunting", root);
         flags->transform().set_position(top + Vec3(0, c.bunting_lift, 0));
         flags->transform().set_rotation(engine::look_rotation(n, engine::kUp));
-        mesh_renderer(flags, card_mesh({width, bh}, tile_w), t.bunting);
+        mesh_renderer(flags, card_mesh({width, bh}, tile_w), assets.bunting);
         flags->add_component<Move_Anim>();
         auto pole_mat = std::make_shared<engine::Material>("Unlit/Color");
         pole_mat->name = "Bamboo";
-        pole_mat->set_color("_Color", {0.72f, 0.58f, 0.33f, 1});
+        pole_mat->set_color("_Color", c.pole_color);
         const float pole_h = c.bunting_lift + bh * 0.5f;
-        const engine::MeshPtr pole = engine::make_box_mesh({0.08f, pole_h, 0.08f});
+        const engine::MeshPtr pole = engine::make_box_mesh({c.pole_thickness, pole_h, c.pole_thickness});
         for (float side : {-0.5f, 0.5f})
             mesh_renderer(child(w, "Pole", flags, {side * width, bh * 0.5f - pole_h * 0.5f, 0}), pole, pole_mat);
     }
@@ -149,12 +150,13 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const Building
                                                : -span * 0.5f + span * static_cast<float>(i) /
                                                                     static_cast<float>(b.spectators - 1);
         const int variant = static_cast<int>(std::fabs(b.center_xz.x * 3.0f + b.center_xz.y)) + i;
-        build_spectator(w, t, root, variant, art::SpectatorPose::Stand, terrace_spot(b, across, viewer));
+        build_spectator(w, t, assets, root, variant, art::SpectatorPose::Stand, terrace_spot(b, across, viewer));
     }
     return root;
 }
 
-void build_rival_terrace(engine::World& w, const KiteFlyTuning& t, const SpawnPose& s, int index) {
+void build_rival_terrace(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, const SpawnPose& s,
+                         int index) {
     const CityTuning& c = t.city;
     BuildingSpec b;
     // The rival stands towards the front of their terrace, facing where their kite flies.
@@ -166,14 +168,14 @@ void build_rival_terrace(engine::World& w, const KiteFlyTuning& t, const SpawnPo
     b.water_tank = index % 2 == 0;
     b.bunting = index % 3 == 1;
     const std::string name = "Rival_Terrace_" + std::to_string(index);
-    build_block(w, t, b, name.c_str(), t.camera.position);
+    build_block(w, t, assets, b, name.c_str(), t.camera.position);
     // The rival stands just behind the hand that holds the string.
     const Vec3 back = engine::euler(0, s.yaw, 0) * Vec3(0, 0, -0.35f);
-    build_spectator(w, t, nullptr, index + 2, art::SpectatorPose::Stand,
+    build_spectator(w, t, assets, nullptr, index + 2, art::SpectatorPose::Stand,
                     Vec3(s.position.x, b.roof_y, s.position.z) + back);
 }
 
-void build_city(engine::World& w, const KiteFlyTuning& t, int weather) {
+void build_city(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, int weather) {
     const CityTuning& c = t.city;
     const Vec3 viewer = t.camera.position;
 
@@ -184,17 +186,18 @@ void build_city(engine::World& w, const KiteFlyTuning& t, int weather) {
     own.roof_y = c.player_roof_y;
     own.facade = c.player_roof_facade;
     own.water_tank = true;
-    GameObject* home = build_block(w, t, own, "Player_Terrace", viewer);
-    if (t.kite_reel) {
+    GameObject* home = build_block(w, t, assets, own, "Player_Terrace", viewer);
+    if (assets.kite_reel) {
         GameObject* reel = w.create("Kite_Reel", home);
         const Vec3 hand = t.player.anchor_position;
-        reel->transform().set_position({hand.x + 0.5f, c.player_roof_y + c.reel_size * 0.5f, hand.z + 0.3f});
-        mesh_renderer(reel, card_mesh({c.reel_size, c.reel_size}), t.kite_reel)->billboard = true;
+        reel->transform().set_position(
+            {hand.x + c.reel_from_hand.x, c.player_roof_y + c.reel_size * 0.5f, hand.z + c.reel_from_hand.y});
+        mesh_renderer(reel, card_mesh({c.reel_size, c.reel_size}), assets.kite_reel)->billboard = true;
     }
 
     for (std::size_t i = 0; i < c.buildings.size(); ++i) {
         const std::string name = "Block_" + std::to_string(i);
-        build_block(w, t, c.buildings[i], name.c_str(), viewer);
+        build_block(w, t, assets, c.buildings[i], name.c_str(), viewer);
     }
 
     // Two clapping and four cheering people, hidden until the crowd script picks one of each.
@@ -203,7 +206,7 @@ void build_city(engine::World& w, const KiteFlyTuning& t, int weather) {
     const auto pose_at = [&](const TerraceSpot& spot, art::SpectatorPose pose, int variant) -> GameObject* {
         if (c.buildings.empty()) return nullptr;
         const auto bi = static_cast<std::size_t>(std::clamp(spot.building, 0, static_cast<int>(c.buildings.size()) - 1));
-        GameObject* o = build_spectator(w, t, crowd, variant, pose, terrace_spot(c.buildings[bi], spot.across, viewer));
+        GameObject* o = build_spectator(w, t, assets, crowd, variant, pose, terrace_spot(c.buildings[bi], spot.across, viewer));
         if (o) o->set_active(false);
         return o;
     };
@@ -214,9 +217,9 @@ void build_city(engine::World& w, const KiteFlyTuning& t, int weather) {
 
     // The far city against the sky, all round the player.
     const std::size_t wi = static_cast<std::size_t>(KiteFlyTuning::clamp_weather(weather) - 1);
-    if (const engine::MaterialPtr& skyline = t.skylines[wi]; skyline && skyline->texture) {
-        const engine::Image& img = skyline->texture->image;
-        const float aspect = img.height > 0 ? static_cast<float>(img.width) / static_cast<float>(img.height) : 4.0f;
+    if (const engine::MaterialPtr& skyline = assets.skylines[wi]; skyline && skyline->texture) {
+        // The picture's shape is known before it is painted.
+        constexpr float aspect = static_cast<float>(art::kSkylineWidth) / static_cast<float>(art::kSkylineHeight);
         const float half = c.skyline_yaw_span * 0.5f;
         auto mesh = ring_mesh(c.skyline_radius, -half, half, c.skyline_pictures, 8, aspect);
         const float height = mesh->vertices.empty() ? 0.0f : mesh->vertices[1].pos.y * 2.0f;

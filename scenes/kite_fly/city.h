@@ -3,6 +3,7 @@
 // bunting, spectators, the crowd that cheers, and the far skyline.
 #include "art/spectators.h"
 #include "engine/core/world.h"
+#include "scenes/kite_fly/scene_art.h"
 #include "scenes/kite_fly/tuning.h"
 
 namespace kite_fly {
@@ -11,18 +12,20 @@ namespace kite_fly {
 engine::Vec3 terrace_spot(const BuildingSpec& block, float across, engine::Vec3 viewer);
 
 // One house block; `name` is its root's name.
-engine::GameObject* build_block(engine::World& world, const KiteFlyTuning& tuning, const BuildingSpec& block,
-                                const char* name, engine::Vec3 viewer);
+engine::GameObject* build_block(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art,
+                                const BuildingSpec& block, const char* name, engine::Vec3 viewer);
 
 // A spectator sprite standing at `feet`, tinted once by the crowd colours; poses other than
 // standing flip between their two frames.
-engine::GameObject* build_spectator(engine::World& world, const KiteFlyTuning& tuning, engine::GameObject* parent,
-                                    int variant, art::SpectatorPose pose, engine::Vec3 feet);
+engine::GameObject* build_spectator(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art,
+                                    engine::GameObject* parent, int variant, art::SpectatorPose pose,
+                                    engine::Vec3 feet);
 
 // The rival's own terrace under spawn point `index`, with the rival flyer standing at the anchor.
-void build_rival_terrace(engine::World& world, const KiteFlyTuning& tuning, const SpawnPose& spawn, int index);
+void build_rival_terrace(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art,
+                         const SpawnPose& spawn, int index);
 
 // Everything else of the city, for weather 1 to 3.
-void build_city(engine::World& world, const KiteFlyTuning& tuning, int weather);
+void build_city(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art, int weather);
 
 }  // namespace kite_fly

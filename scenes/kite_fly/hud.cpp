@@ -14,12 +14,9 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kGold{1.0f, 0.84f, 0.2f, 1};
-
-engine::TexturePtr skin(const KiteFlyTuning& t, art::UiImage id) {
+engine::TexturePtr skin(const KiteFlyArt& a, art::UiImage id) {
     const auto i = static_cast<std::size_t>(id);
-    return i < t.ui_images.size() ? t.ui_images[i] : nullptr;
+    return i < a.ui_images.size() ? a.ui_images[i] : nullptr;
 }
 
 // Anchored to the nearest side of the screen, so a wider window keeps the controls in the
@@ -50,25 +47,26 @@ engine::UiImage* image(GameObject* o, engine::TexturePtr tex, bool takes_touch =
 }
 
 engine::Text* label(engine::World& w, GameObject* parent, const char* name, const std::string& text, int size,
-                    Vec2 box, Vec2 offset = {0, 0}) {
+                    engine::Color color, Vec2 box, Vec2 offset = {0, 0}) {
     GameObject* o = w.create(name, parent);
     centred(o, box, offset);
     auto* t = o->add_component<engine::Text>();
     t->text = text;
     t->font_size = size;
     t->bold = true;
-    t->color = kWhite;
+    t->color = color;
     t->raycast_target = false;
     return t;
 }
 
 engine::Button* round_button(engine::World& w, GameObject* canvas, const char* name, const char* caption,
-                             Vec2 center, float size, const KiteFlyTuning& t) {
+                             Vec2 center, const HudTuning& h, const KiteFlyArt& a) {
+    const float size = h.big_button_size;
     GameObject* o = w.create(name, canvas);
     place(o, center, {size, size});
-    image(o, skin(t, art::UiImage::RoundButton));
+    image(o, skin(a, art::UiImage::RoundButton));
     auto* b = o->add_component<engine::Button>();
-    label(w, o, "Label", caption, 34, {size, size * 0.4f});
+    label(w, o, "Label", caption, h.button_caption_font, h.caption_color, {size, size * h.button_caption_height});
     return b;
 }
 
@@ -78,7 +76,7 @@ std::string wanted_length_label(float metres) {
     return "String " + std::to_string(static_cast<long long>(std::lround(metres))) + "<size=18> mtr</size>";
 }
 
-Hud build_hud(engine::World& w, const KiteFlyTuning& t) {
+Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     namespace n = kite_fly_names;
     const HudTuning& h = t.hud;
     Hud hud;
@@ -91,34 +89,34 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t) {
     // Steering stick; its arrow turns to whatever the axes say, and the kite reads that angle.
     GameObject* stick = w.create(n::kJoystick, canvas);
     place(stick, h.joystick_center, {h.joystick_size, h.joystick_size});
-    image(stick, skin(t, art::UiImage::JoystickBase));
+    image(stick, skin(a, art::UiImage::JoystickBase));
     auto* joy = stick->add_component<engine::VirtualJoystick>();
     joy->radius = h.joystick_radius;
     GameObject* knob = w.create("Joystick_Knob", stick);
     auto* knob_rt = centred(knob, {h.knob_size, h.knob_size});
-    image(knob, skin(t, art::UiImage::JoystickKnob));
+    image(knob, skin(a, art::UiImage::JoystickKnob));
     GameObject* arrow = w.create(n::kJoystickIndicator, knob);
     centred(arrow, {h.arrow_size, h.arrow_size});
-    image(arrow, skin(t, art::UiImage::JoystickArrow), false);
+    image(arrow, skin(a, art::UiImage::JoystickArrow), false);
     joy->knob = knob_rt;
     joy->direction_indicator = arrow;
     hud.joystick = joy;
     hud.joystick_indicator = arrow;
 
-    hud.khech = round_button(w, canvas, n::kKhechButton, "Khech", h.khech_center, h.big_button_size, t);
-    hud.dhil = round_button(w, canvas, n::kDhilButton, "Dhil", h.dhil_center, h.big_button_size, t);
+    hud.khech = round_button(w, canvas, n::kKhechButton, "Khech", h.khech_center, h, a);
+    hud.dhil = round_button(w, canvas, n::kDhilButton, "Dhil", h.dhil_center, h, a);
 
     // String length: the track is the slider itself, the fill and handle follow its value.
     GameObject* slider_obj = w.create(n::kSlider, canvas);
     place(slider_obj, h.slider_center, h.slider_size);
-    image(slider_obj, skin(t, art::UiImage::SliderTrack));
+    image(slider_obj, skin(a, art::UiImage::SliderTrack));
     auto* slider = slider_obj->add_component<engine::Slider>();
     GameObject* fill = w.create("Slider_Fill", slider_obj);
     auto* fill_rt = centred(fill, {0, h.slider_size.y});
-    image(fill, skin(t, art::UiImage::SliderFill), false);
+    image(fill, skin(a, art::UiImage::SliderFill), false);
     GameObject* handle = w.create("Slider_Handle", slider_obj);
     auto* handle_rt = centred(handle, {h.slider_handle_size, h.slider_handle_size});
-    image(handle, skin(t, art::UiImage::SliderHandle), false);
+    image(handle, skin(a, art::UiImage::SliderHandle), false);
     slider->fill_rect = fill_rt;
     slider->handle_rect = handle_rt;
     slider->min_value = t.slider.min_metres;
@@ -132,8 +130,9 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t) {
     slider->key_speed = t.slider.key_metres_per_second;
     hud.slider = slider;
     hud.slider_label =
-        label(w, slider_obj, "Slider_Label", wanted_length_label(slider->value()), 24, {h.slider_size.x, 30},
-              {0, -h.slider_size.y * 0.5f - 20.0f});
+        label(w, slider_obj, "Slider_Label", wanted_length_label(slider->value()), h.slider_caption_font,
+              h.caption_color, {h.slider_size.x, h.slider_caption_height},
+              {0, -h.slider_size.y * 0.5f - h.slider_caption_gap});
     engine::Ref<engine::Text> slider_label = hud.slider_label;
     slider->on_value_changed.push_back([slider_label](float v) {
         if (auto* txt = slider_label.get()) txt->text = wanted_length_label(v);
@@ -141,7 +140,7 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t) {
 
     // Distance read-out; the kite writes "<m><size=20>mtr</size>" into it every frame.
     GameObject* dist = w.create(n::kDistanceText, canvas);
-    place(dist, h.distance_center, {360, 70});
+    place(dist, h.distance_center, h.distance_size);
     auto* dist_txt = dist->add_component<engine::Text>();
     dist_txt->text = "0<size=20>mtr</size>";
     dist_txt->font_size = h.distance_font;
@@ -152,39 +151,40 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t) {
     // Tap button: pulses while a string fight runs; Space taps it too.
     GameObject* tap = w.create(n::kTapButton, canvas);
     place(tap, h.tap_center, {h.tap_size, h.tap_size});
-    image(tap, skin(t, art::UiImage::TapIcon));
+    image(tap, skin(a, art::UiImage::TapIcon));
     auto* tap_button = tap->add_component<engine::Button>();
     tap_button->has_hotkey = true;
     tap_button->hotkey = engine::Key::Space;
     auto* pulse = tap->add_component<Scale_Animation>();
     pulse->set_enabled(false);  // at rest until the first fight
-    label(w, tap, "Label", "TAP!", 30, {h.tap_size, 40}, {0, h.tap_size * 0.5f - 14.0f});
+    label(w, tap, "Label", "TAP!", h.tap_caption_font, h.caption_color, {h.tap_size, h.tap_caption_height},
+          {0, h.tap_size * 0.5f - h.tap_caption_inset});
     hud.tap = tap_button;
     hud.tap_pulse = pulse;
 
     GameObject* bar = w.create("Patch_Bar", canvas);
     place(bar, h.tap_bar_center, h.tap_bar_size);
-    image(bar, skin(t, art::UiImage::BarFrame), false);
+    image(bar, skin(a, art::UiImage::BarFrame), false);
     GameObject* bar_fill = w.create(n::kTapFillBar, bar);
     auto* bar_fill_rt = bar_fill->add_component<engine::RectTransform>();
     bar_fill_rt->stretch = true;
-    auto* fill_img = image(bar_fill, skin(t, art::UiImage::BarFill), false);
+    auto* fill_img = image(bar_fill, skin(a, art::UiImage::BarFill), false);
     fill_img->fill_method = engine::FillMethod::Horizontal;
     fill_img->fill_amount = 0.0f;
     hud.tap_fill = fill_img;
 
     // Coin pop-up for a cut rival: shown by the level controller, hides itself shortly after.
     GameObject* popup = w.create(n::kCoinPopup, canvas);
-    place(popup, h.coin_popup_center, {300, 80});
+    place(popup, h.coin_popup_center, h.coin_popup_size);
     auto* popup_txt = popup->add_component<engine::Text>();
     popup_txt->font_size = h.coin_popup_font;
     popup_txt->bold = true;
-    popup_txt->color = kGold;
+    popup_txt->color = h.coin_color;
     popup_txt->raycast_target = false;
     popup->add_component<Dialog_Auto_Close>();
     GameObject* coin = w.create("Coin_Icon", popup);
-    centred(coin, {56, 56}, {-120, 0});
-    image(coin, skin(t, art::UiImage::CoinIcon), false);
+    centred(coin, {h.coin_icon_size, h.coin_icon_size}, h.coin_icon_offset);
+    image(coin, skin(a, art::UiImage::CoinIcon), false);
     popup->set_active(false);
     hud.coin_popup = popup_txt;
 

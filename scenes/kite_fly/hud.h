@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "game/shell/scale_animation.h"
+#include "scenes/kite_fly/scene_art.h"
 #include "scenes/kite_fly/tuning.h"
 
 namespace kite_fly {
@@ -24,7 +25,7 @@ struct Hud {
 };
 
 // Builds the widgets; the caller wires the buttons to the scripts.
-Hud build_hud(engine::World& world, const KiteFlyTuning& tuning);
+Hud build_hud(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art);
 
 // Text under the slider for a wanted length in display metres.
 std::string wanted_length_label(float metres);

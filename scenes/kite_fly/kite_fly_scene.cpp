@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "art/weather.h"
 #include "engine/prefs/prefs.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/ai_spawing.h"
@@ -69,30 +70,30 @@ engine::LineRenderer* string_line(engine::World& w, const char* name, GameObject
     return line;
 }
 
-void build_no_net_screen(engine::World& w) {
+void build_no_net_screen(engine::World& w, const NoNetTuning& t) {
     // Shown from level 3 on while the device is offline; the poll lives on its own object so
     // it keeps running while the screen is hidden.
     GameObject* screen = w.create(n::kNoNetCanvas);
-    screen->add_component<engine::Canvas>()->sort_order = 50;
+    screen->add_component<engine::Canvas>()->sort_order = t.sort_order;
     screen->add_component<engine::RectTransform>()->stretch = true;
     GameObject* shade = w.create("NoNet_Shade", screen);
     shade->add_component<engine::RectTransform>()->stretch = true;
-    shade->add_component<engine::UiImage>()->color = {0, 0, 0, 0.7f};
+    shade->add_component<engine::UiImage>()->color = t.shade;
     GameObject* msg = w.create("NoNet_Text", screen);
     auto* rt = msg->add_component<engine::RectTransform>();
-    rt->size = {900, 80};
-    rt->anchored_position = {0, -40};
+    rt->size = t.message_size;
+    rt->anchored_position = t.message_offset;
     auto* txt = msg->add_component<engine::Text>();
     txt->text = "No Internet Connection";
-    txt->font_size = 48;
+    txt->font_size = t.message_font;
     txt->bold = true;
     txt->raycast_target = false;
     GameObject* spinner = w.create("NoNet_Spinner", screen);
     auto* srt = spinner->add_component<engine::RectTransform>();
-    srt->size = {72, 72};
-    srt->anchored_position = {0, 60};
+    srt->size = {t.spinner_size, t.spinner_size};
+    srt->anchored_position = t.spinner_offset;
     auto* img = spinner->add_component<engine::UiImage>();  // a plain turning square says "waiting"
-    img->color = {1.0f, 0.84f, 0.2f, 1};
+    img->color = t.spinner_color;
     img->raycast_target = false;
     spinner->add_component<Rotate_Image>();
     screen->set_active(false);
@@ -103,12 +104,12 @@ void build_no_net_screen(engine::World& w) {
 
 }  // namespace
 
-engine::Template rival_template(const KiteFlyTuning& t) {
+engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art) {
     auto parts = std::make_shared<RivalParts>();
     parts->layout = t.rival;
-    parts->designs = t.kite_materials;
-    parts->blank = t.kite_blank;
-    parts->tails = t.kite_tails;
+    parts->designs = art.kite_materials;
+    parts->blank = art.kite_blank;
+    parts->tails = art.kite_tails;
     parts->mesh = kite_mesh(t.rival.kite_size);
     return [parts](engine::World& w) -> GameObject* {
         GameObject* root = w.create(n::kRivalRoot);
@@ -136,20 +137,20 @@ engine::Template rival_template(const KiteFlyTuning& t) {
     };
 }
 
-void build_kite_fly(engine::World& w, const KiteFlyTuning& t) {
+void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& art) {
     long_lived::make_long_lived(w);
     const int weather = KiteFlyTuning::clamp_weather(w.prefs().get_int(keys::SelectedWeather));
     const auto wi = static_cast<std::size_t>(weather - 1);
 
     // Sky and light as the level controller will set them; until it exists the scene sets them.
     engine::RenderSettings& rs = w.render_settings();
-    rs.skybox = t.skies[wi];
-    rs.ambient_light = weather == 1 ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
-    rs.fog_color = t.fog_colors[wi];
+    rs.skybox = art.skies[wi];
+    rs.ambient_light = weather == art::kWeatherClearDay ? t.light.clear_day_ambient : t.light.dim_ambient;
+    rs.fog_color = art.fog_colors[wi];
     rs.fog_density = t.city.fog_density;
 
     // The HUD first: the stick turns its arrow before the kite reads it in the same frame.
-    Hud hud = build_hud(w, t);
+    Hud hud = build_hud(w, t, art);
 
     GameObject* cam = w.create(n::kCamera);
     cam->transform().set_position(t.camera.position);
@@ -157,23 +158,19 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t) {
     camera->field_of_view = t.camera.field_of_view;
     camera->near_clip = t.camera.near_clip;
     camera->far_clip = t.camera.far_clip;
-    camera->background = t.fog_colors[wi];
+    camera->background = art.fog_colors[wi];
     auto* follow = cam->add_component<CameraFollow>();
-    follow->aim_along_string = t.camera.aim_along_string;
-    follow->aim_drop = t.camera.aim_drop;
-    follow->ease_per_second = t.camera.ease_per_second;
-    follow->min_pitch = t.camera.min_pitch;
-    follow->max_pitch = t.camera.max_pitch;
-    follow->max_yaw = t.camera.max_yaw;
+    follow->tuning = t.camera;
 
-    // The player's kite; it resets itself to (0, 0, 2) on its first frame.
+    // The player's kite, where it resets itself on its first frame.
     GameObject* kite = w.create(n::kPlayerKite);
-    kite->transform().set_position({0, 0, 2});
-    kite_renderer(kite, kite_mesh(t.player.kite_size), t.kite_blank, t.kite_tails.empty() ? nullptr : t.kite_tails.front());
+    kite->transform().set_position(t.player.kite_start);
+    kite_renderer(kite, kite_mesh(t.player.kite_size), art.kite_blank,
+                  art.kite_tails.empty() ? nullptr : art.kite_tails.front());
     auto* design = kite->add_component<Texture_Change>();
     design->PlayerKite = true;
-    design->Kite_Mat = t.kite_materials;
-    dress_tail(kite, design, t.kite_tails);
+    design->Kite_Mat = art.kite_materials;
+    dress_tail(kite, design, art.kite_tails);
     auto* body = kite->add_component<engine::Rigidbody>();
     body->use_gravity = false;  // switched on when the kite is cut
     body->is_kinematic = false;
@@ -190,9 +187,9 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t) {
     auto* patch = anchor->add_component<Detect_Patch>();
     patch->Patch_FillBar = hud.tap_fill;
     patch->Patch_BT = hud.tap_pulse;
-    patch->All_Cut_Sound = t.cut_cries;
-    if (!t.cut_cries.empty()) patch->KaipoChe = t.cut_cries.front();
-    patch->PlayerCut_Audio = t.player_cut;
+    patch->All_Cut_Sound = art.cut_cries;
+    if (!art.cut_cries.empty()) patch->KaipoChe = art.cut_cries.front();
+    patch->PlayerCut_Audio = art.player_cut;
 
     engine::LineRenderer* line = string_line(w, n::kPlayerLine, nullptr, anchor, kite);
 
@@ -213,25 +210,25 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t) {
     hud.dhil.get()->on_press.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_Down(); });
     hud.dhil.get()->on_release.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_UP(); });
     hud.tap.get()->on_press.push_back([patch_ref] { if (auto* p = patch_ref.get()) p->Patch_Button(); });
-    build_retry_panel(w, hud.canvas.get(), t, fly);
+    build_retry_panel(w, hud.canvas.get(), art, fly);
 
     // The level controller's pay-out pop-up.
     GameObject* level = w.create(n::kLevelController);
     level->add_component<PlayArea>()->Money_GET_Animation_TXT = hud.coin_popup;
 
     // Rival spawn points on the terraces around the player.
-    const engine::Template rival = rival_template(t);
+    const engine::Template rival = rival_template(t, art);
     for (int i = 0; i < t.spawn_point_count; ++i) {
         const SpawnPose pose = t.spawn_pose(i);
         GameObject* point = w.create(n::kSpawnPointPrefix + std::to_string(i));
         point->transform().set_position(pose.position);
         point->transform().set_rotation(engine::euler(pose.pitch, pose.yaw, 0));
         point->add_component<AI_Spawing>()->kite_template = rival;
-        build_rival_terrace(w, t, pose, i);
+        build_rival_terrace(w, t, art, pose, i);
     }
 
-    build_city(w, t, weather);
-    build_no_net_screen(w);
+    build_city(w, t, art, weather);
+    build_no_net_screen(w, t.no_net);
 }
 
 }  // namespace kite_fly

@@ -20,7 +20,7 @@ void RetryPanel::fly_again() {
     if (Kite_Fly* k = kite.get()) k->Restart();
 }
 
-RetryPanel* build_retry_panel(engine::World& w, engine::GameObject* canvas, const KiteFlyTuning& t, Kite_Fly* kite) {
+RetryPanel* build_retry_panel(engine::World& w, engine::GameObject* canvas, const KiteFlyArt& art, Kite_Fly* kite) {
     engine::GameObject* holder = w.create(kite_fly_names::kRetryPanel, canvas);
     auto* retry = holder->add_component<RetryPanel>();
     retry->kite = kite;
@@ -48,7 +48,7 @@ RetryPanel* build_retry_panel(engine::World& w, engine::GameObject* canvas, cons
     button_rt->anchored_position = {0, 60};
     auto* img = button->add_component<engine::UiImage>();
     const auto wide = static_cast<std::size_t>(art::UiImage::WideButton);
-    if (wide < t.ui_images.size()) img->texture = t.ui_images[wide];
+    if (wide < art.ui_images.size()) img->texture = art.ui_images[wide];
     auto* b = button->add_component<engine::Button>();
     b->has_hotkey = true;
     b->hotkey = engine::Key::Enter;

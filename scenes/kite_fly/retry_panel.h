@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "game/flight/kite_fly.h"
-#include "scenes/kite_fly/tuning.h"
+#include "scenes/kite_fly/scene_art.h"
 
 namespace kite_fly {
 
@@ -22,7 +22,7 @@ private:
 };
 
 // The panel (title and a "Fly again" button, Enter presses it) on the HUD canvas, on top.
-RetryPanel* build_retry_panel(engine::World& world, engine::GameObject* canvas, const KiteFlyTuning& tuning,
+RetryPanel* build_retry_panel(engine::World& world, engine::GameObject* canvas, const KiteFlyArt& art,
                               Kite_Fly* kite);
 
 }  // namespace kite_fly

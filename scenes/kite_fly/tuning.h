@@ -2,13 +2,11 @@
 // Every designer value of the gameplay scene "Kite_Fly" in one place. World units: Y up, Z
 // forward, X right; one unit reads as 20 display metres on the distance read-out. The player
 // stands at the origin looking down +Z; rivals fly from the rooftops to the left and right.
+// The pictures and sounds are apart, in scene_art.h: values here cost nothing to make.
 #include <array>
-#include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/math/math.h"
-#include "engine/render/render.h"
 
 namespace kite_fly {
 
@@ -35,10 +33,17 @@ struct CameraTuning {
     float max_yaw = 80.0f;         // either side of straight ahead
 };
 
+// Light on the scene until the level controller sets it: full white only on a clear day.
+struct LightTuning {
+    engine::Color clear_day_ambient{1, 1, 1, 1};
+    engine::Color dim_ambient{0.5f, 0.5f, 0.5f, 1};
+};
+
 struct PlayerTuning {
     // The player's hand on the terrace, just in front of and below the eye, a little to the
     // right. The kite is reset to (0, 0, 2) and drifts out from there, so it starts in view.
     engine::Vec3 anchor_position{0.45f, -2.0f, -1.8f};
+    engine::Vec3 kite_start{0.0f, 0.0f, 2.0f};  // where the kite script resets it on its first frame
     engine::Vec2 kite_size{2.6f, 2.6f};  // the one kite the player must never lose sight of
     float rigidbody_mass = 0.2f;
     float rigidbody_drag = 0.4f;  // a paper kite falls slowly
@@ -95,6 +100,9 @@ struct CityTuning {
     float bunting_height = 1.0f;
     float bunting_lift = 1.8f;  // above the terrace floor
     float reel_size = 0.5f;
+    engine::Vec2 reel_from_hand{0.5f, 0.3f};  // x and z, beside the player's feet
+    float pole_thickness = 0.08f;             // the bamboo poles of the bunting
+    engine::Color pole_color{0.72f, 0.58f, 0.33f, 1};
     float fog_density = 0.004f;
 };
 
@@ -129,19 +137,49 @@ struct HudTuning {
     engine::Vec2 tap_bar_center{1120.0f, 410.0f};
     engine::Vec2 tap_bar_size{220.0f, 40.0f};
     engine::Vec2 distance_center{640.0f, 52.0f};
+    engine::Vec2 distance_size{360.0f, 70.0f};
     int distance_font = 46;
     engine::Vec2 coin_popup_center{640.0f, 240.0f};
+    engine::Vec2 coin_popup_size{300.0f, 80.0f};
     int coin_popup_font = 56;
+    float coin_icon_size = 56.0f;
+    engine::Vec2 coin_icon_offset{-120.0f, 0.0f};  // left of the amount
+    // Captions: on the big buttons (a band this share of the button high), under the slider
+    // (this far below its track) and on the tap button (this far in from its lower edge).
+    int button_caption_font = 34;
+    float button_caption_height = 0.4f;
+    int slider_caption_font = 24;
+    float slider_caption_height = 30.0f;
+    float slider_caption_gap = 20.0f;
+    int tap_caption_font = 30;
+    float tap_caption_height = 40.0f;
+    float tap_caption_inset = 14.0f;
+    engine::Color caption_color{1, 1, 1, 1};
+    engine::Color coin_color{1.0f, 0.84f, 0.2f, 1};
+};
+
+// The screen shown from level 3 on while the device is offline.
+struct NoNetTuning {
+    int sort_order = 50;  // over the HUD
+    engine::Color shade{0, 0, 0, 0.7f};
+    engine::Vec2 message_size{900.0f, 80.0f};
+    engine::Vec2 message_offset{0.0f, -40.0f};
+    int message_font = 48;
+    float spinner_size = 72.0f;
+    engine::Vec2 spinner_offset{0.0f, 60.0f};
+    engine::Color spinner_color{1.0f, 0.84f, 0.2f, 1};
 };
 
 struct KiteFlyTuning {
     SliderTuning slider;
     CameraTuning camera;
+    LightTuning light;
     PlayerTuning player;
     RivalTuning rival;
     CityTuning city;
     CrowdTuning crowd;
     HudTuning hud;
+    NoNetTuning no_net;
 
     // Spawn points: designed spots first; beyond them the same spots repeat further out, one
     // row of rooftops at a time, so any count stands on roofs around the player.
@@ -149,32 +187,13 @@ struct KiteFlyTuning {
     std::vector<SpawnPose> spawn_slots;
     engine::Vec3 spawn_row_step{5.0f, -1.0f, 14.0f};  // x is mirrored for spots on the left
 
-    // Assets, made once from the art layer.
-    std::vector<engine::MaterialPtr> kite_materials;  // kite number n at n - 1
-    engine::MaterialPtr kite_blank;                   // shown until the design is chosen
-    std::vector<engine::MaterialPtr> kite_tails;      // each design's ribbon, same order
-    std::array<engine::MaterialPtr, 3> skies;         // weather 1, 2, 3
-    std::array<engine::Color, 3> fog_colors;
-    std::array<engine::MaterialPtr, 3> skylines;
-    std::vector<engine::MaterialPtr> facades;
-    engine::MaterialPtr rooftop;
-    engine::MaterialPtr parapet;
-    engine::MaterialPtr water_tank;
-    engine::MaterialPtr bunting;
-    engine::MaterialPtr kite_reel;
-    // Spectator sprites: [variant][pose][frame] as textures; poses Stand, Clap, HandUp.
-    std::vector<std::array<std::array<engine::TexturePtr, 2>, 3>> spectator_frames;
-    std::vector<engine::TexturePtr> ui_images;  // by art::UiImage
-    std::vector<engine::AudioClipPtr> cut_cries;  // one picked per rival cut
-    engine::AudioClipPtr player_cut;
-
     // Weather from the preference store, 1 to 3; other stored values fall back to the nearest.
     static int clamp_weather(int weather);
     // The world pose of spawn point i (any i >= 0).
     SpawnPose spawn_pose(int index) const;
 };
 
-// Designer values with the art loaded. The art is made once per process and shared.
+// The designer values of the scene as it ships.
 KiteFlyTuning default_tuning();
 
 }  // namespace kite_fly

@@ -30,10 +30,11 @@ protected:
     }
 
     // The texel a picture shows at a point of a rect, times a colour.
-    static Rgba8 texel(const Texture& t, float u, float v, Color tint = {1, 1, 1, 1}) {
-        const int x = std::clamp(static_cast<int>(u * static_cast<float>(t.image.width)), 0, t.image.width - 1);
-        const int y = std::clamp(static_cast<int>(v * static_cast<float>(t.image.height)), 0, t.image.height - 1);
-        const Rgba8 c = t.image.at(x, y);
+    static Rgba8 texel(Texture& t, float u, float v, Color tint = {1, 1, 1, 1}) {
+        const Image& img = t.pixels();  // the scene's pictures are painted on first use
+        const int x = std::clamp(static_cast<int>(u * static_cast<float>(img.width)), 0, img.width - 1);
+        const int y = std::clamp(static_cast<int>(v * static_cast<float>(img.height)), 0, img.height - 1);
+        const Rgba8 c = img.at(x, y);
         auto m = [](std::uint8_t a, float f) { return static_cast<std::uint8_t>(std::lround(a * std::clamp(f, 0.0f, 1.0f))); };
         return {m(c.r, tint.r), m(c.g, tint.g), m(c.b, tint.b), c.a};
     }

@@ -19,6 +19,7 @@
 #include "game/level/playarea.h"
 #include "game/shell/scale_animation.h"
 #include "game/state/prefs_keys.h"
+#include "tests/support/fresh_level.h"
 
 namespace flight_test {
 
@@ -31,15 +32,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr const char* kRivalTag = "AI_Kite_Dori";
 
 // The level's flags are process-wide; every test starts from a fresh level.
-inline void reset_level_flags() {
-    PlayArea::instance.reset();
-    PlayArea::Cut_Kites = 0.0f;
-    PlayArea::IS_Gameover = 0;
-    PlayArea::IS_LVLComplete = 0;
-    PlayArea::IS_Comp_Fail = false;
-    Kite_Fly::Kite_Patch = 0.0f;
-    Kite_Fly::Cut_PlayerKite = 0;
-}
+using fresh_level::reset_level_flags;
 
 inline void expect_vec_near(Vec3 actual, Vec3 expected, float tol, const std::string& what = "") {
     EXPECT_NEAR(actual.x, expected.x, tol) << what << " (x)";

@@ -56,22 +56,21 @@ Sound_Manager* make_sound(World& w) {
     return m;
 }
 
-using Effect = void (Sound_Manager::*)();
 struct EffectCase {
     const char* op;
-    Effect call;
-    engine::Ref<AudioSource> Sound_Manager::*source;
+    void (*call)(Sound_Manager&);
+    AudioSource* (*source)(Sound_Manager&);
 };
 const EffectCase kEffects[] = {
-    {"BT_CLICK_Sound", &Sound_Manager::BT_CLICK_Sound, &Sound_Manager::BT_Sound},
-    {"Alert_Open_Sound", &Sound_Manager::Alert_Open_Sound, &Sound_Manager::BT_Sound_2},
-    {"BT_BUY_CLICK_Sound", &Sound_Manager::BT_BUY_CLICK_Sound, &Sound_Manager::BT_Buy_Sound},
-    {"BT_Spin_CLICK_Sound", &Sound_Manager::BT_Spin_CLICK_Sound, &Sound_Manager::BT_SpinWheel},
-    {"LVL_Complete_Sound", &Sound_Manager::LVL_Complete_Sound, &Sound_Manager::LVL_Complete},
-    {"GameOver_Sound", &Sound_Manager::GameOver_Sound, &Sound_Manager::GAME_OVER},
-    {"PointCollect_Sound", &Sound_Manager::PointCollect_Sound, &Sound_Manager::POINT_Collect_S},
-    {"Horn_Sound", &Sound_Manager::Horn_Sound, &Sound_Manager::Horn_S},
-    {"ClockAlert_Sound", &Sound_Manager::ClockAlert_Sound, &Sound_Manager::Clock},
+    {"BT_CLICK_Sound", [](Sound_Manager& m) { m.BT_CLICK_Sound(); }, [](Sound_Manager& m) { return m.BT_Sound.get(); }},
+    {"Alert_Open_Sound", [](Sound_Manager& m) { m.Alert_Open_Sound(); }, [](Sound_Manager& m) { return m.BT_Sound_2.get(); }},
+    {"BT_BUY_CLICK_Sound", [](Sound_Manager& m) { m.BT_BUY_CLICK_Sound(); }, [](Sound_Manager& m) { return m.BT_Buy_Sound.get(); }},
+    {"BT_Spin_CLICK_Sound", [](Sound_Manager& m) { m.BT_Spin_CLICK_Sound(); }, [](Sound_Manager& m) { return m.BT_SpinWheel.get(); }},
+    {"LVL_Complete_Sound", [](Sound_Manager& m) { m.LVL_Complete_Sound(); }, [](Sound_Manager& m) { return m.LVL_Complete.get(); }},
+    {"GameOver_Sound", [](Sound_Manager& m) { m.GameOver_Sound(); }, [](Sound_Manager& m) { return m.GAME_OVER.get(); }},
+    {"PointCollect_Sound", [](Sound_Manager& m) { m.PointCollect_Sound(); }, [](Sound_Manager& m) { return m.POINT_Collect_S.get(); }},
+    {"Horn_Sound", [](Sound_Manager& m) { m.Horn_Sound(); }, [](Sound_Manager& m) { return m.Horn_S.get(); }},
+    {"ClockAlert_Sound", [](Sound_Manager& m) { m.ClockAlert_Sound(); }, [](Sound_Manager& m) { return m.Clock.get(); }},
 };
 
 class SoundManagerTest : public ::testing::Test {
@@ -95,9 +94,9 @@ TEST_F(SoundManagerTest, EffectSwitchHasInvertedSense) {
     for (const Case& c : cases) {
         if (c.write) prefs().set_int(keys::SOUND, c.value);
         for (const EffectCase& e : kEffects) {
-            AudioSource* s = (m->*e.source).get();
+            AudioSource* s = e.source(*m);
             s->stop();
-            (m->*e.call)();
+            e.call(*m);
             EXPECT_EQ(s->is_playing(), c.plays) << e.op << " with SOUND=" << c.value;
         }
     }

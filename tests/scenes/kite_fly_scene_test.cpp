@@ -2,15 +2,18 @@
 // strings really cross, fights start from contacts and both kinds of cut happen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "art/ui_skin.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_pass.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/ai_spawing.h"
 #include "game/flight/detect_patch.h"
@@ -27,8 +30,10 @@
 #include "scenes/kite_fly/camera_follow.h"
 #include "scenes/kite_fly/kite_fly_scene.h"
 #include "scenes/kite_fly/names.h"
+#include "scenes/kite_fly/scene_art.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
+#include "tests/support/fresh_level.h"
 
 namespace {
 
@@ -42,15 +47,7 @@ using kite_fly::KiteFlyTuning;
 constexpr double kDt = 1.0 / 60.0;
 constexpr std::uint64_t kSeed = 20260114;
 
-// The level flags are process-wide and the level controller that resets them is not here yet.
-void reset_level_flags() {
-    PlayArea::Cut_Kites = 0.0f;
-    PlayArea::IS_Gameover = 0;
-    PlayArea::IS_LVLComplete = 0;
-    PlayArea::IS_Comp_Fail = false;
-    Kite_Fly::Kite_Patch = 0.0f;
-    Kite_Fly::Cut_PlayerKite = 0;
-}
+using fresh_level::reset_level_flags;
 
 template <class T>
 T* find_component(World& w, const std::string& name) {
@@ -311,7 +308,7 @@ TEST_F(KiteFlyScene, FirstFrameShowsTheSelectedKiteAtItsStartAndDrawsTheString) 
     Rig rig(w);
     w.step(kDt);
     auto* renderer = rig.kite->get_component<engine::MeshRenderer>();
-    EXPECT_EQ(renderer->shared_materials().front(), tuning.kite_materials[6]);
+    EXPECT_EQ(renderer->shared_materials().front(), kite_fly::shared_art().kite_materials[6]);
     // Reset to (0, 0, 2), then one frame of drift away from the camera.
     EXPECT_NEAR(rig.kite->transform().position().z, 2.0f, 0.2f);
     EXPECT_NEAR(rig.kite->transform().position().x, 0.0f, 1e-3f);
@@ -409,7 +406,7 @@ TEST_P(KiteFlyWeather, SkyAndLightFollowTheSelectedWeather) {
     const WeatherCase c = GetParam();
     load(tuning, c.stored);
     const engine::RenderSettings& rs = w.render_settings();
-    EXPECT_EQ(rs.skybox, tuning.skies[static_cast<std::size_t>(c.shown - 1)]);
+    EXPECT_EQ(rs.skybox, kite_fly::shared_art().skies[static_cast<std::size_t>(c.shown - 1)]);
     EXPECT_EQ(rs.ambient_light, (engine::Color{c.ambient, c.ambient, c.ambient, 1}));
 }
 
@@ -517,15 +514,53 @@ TEST_F(KiteFlyScene, EachKitesTailTakesTheColourOfItsDesign) {
     };
     GameObject* player = w.find(n::kPlayerKite);
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(tail_of(player), t.kite_tails[11]) << "kite number 12 flies tail 12";
+    EXPECT_EQ(tail_of(player), kite_fly::shared_art().kite_tails[11]) << "kite number 12 flies tail 12";
     int rivals = 0;
     for (GameObject* rival : all_named(w, n::kRivalKite)) {
         const int shown = rival->get_component<Texture_Change>()->shown_index();
         ASSERT_GE(shown, 0);
-        EXPECT_EQ(tail_of(rival), t.kite_tails[static_cast<std::size_t>(shown)]);
+        EXPECT_EQ(tail_of(rival), kite_fly::shared_art().kite_tails[static_cast<std::size_t>(shown)]);
         ++rivals;
     }
     EXPECT_GT(rivals, 0);
+}
+
+// A run that draws nothing paints nothing; the first frame drawn paints what it shows, and of
+// the kite designs only the ones in the air.
+TEST_F(KiteFlyScene, PicturesArePaintedWhenAFrameFirstShowsThem) {
+    const kite_fly::KiteFlyArt art = kite_fly::make_scene_art();
+    const KiteFlyTuning t = kite_fly::default_tuning();
+    w.random().seed(kSeed);
+    w.prefs().set_int(keys::SelectedWeather, 2);
+    w.prefs().set_int(keys::SELECTED_KITE, 12);
+    w.register_scene("Kite_Fly", 2, [&](World& world) { kite_fly::build_kite_fly(world, t, art); });
+    ASSERT_TRUE(w.load_scene_now("Kite_Fly"));
+    w.run_frames(120);
+
+    auto painted = [](const std::vector<engine::MaterialPtr>& mats) {
+        std::vector<std::size_t> out;
+        for (std::size_t i = 0; i < mats.size(); ++i)
+            if (mats[i]->texture->ready()) out.push_back(i);
+        return out;
+    };
+    EXPECT_TRUE(painted(art.kite_materials).empty());
+    EXPECT_TRUE(painted(art.kite_tails).empty());
+    EXPECT_TRUE(painted(art.facades).empty());
+    for (const auto& ui : art.ui_images) EXPECT_FALSE(ui->ready()) << ui->name;
+    EXPECT_FALSE(art.skies[1]->texture->ready());
+
+    engine::build_draw_list(w, 1280, 720);
+    std::vector<std::size_t> flown{11};
+    for (GameObject* rival : all_named(w, n::kRivalKite))
+        flown.push_back(static_cast<std::size_t>(rival->get_component<Texture_Change>()->shown_index()));
+    const std::vector<std::size_t> designs = painted(art.kite_materials);
+    EXPECT_NE(std::find(designs.begin(), designs.end(), 11u), designs.end()) << "the player's kite is drawn";
+    for (std::size_t d : designs) EXPECT_NE(std::find(flown.begin(), flown.end(), d), flown.end()) << d;
+    EXPECT_LE(designs.size(), flown.size());
+    EXPECT_TRUE(art.skies[1]->texture->ready()) << "the evening sky is up";
+    EXPECT_FALSE(art.skies[0]->texture->ready());
+    EXPECT_FALSE(art.skies[2]->texture->ready());
+    EXPECT_TRUE(art.ui_images[static_cast<std::size_t>(art::UiImage::RoundButton)]->ready());
 }
 
 TEST_F(KiteFlyScene, AfterACutThePanelOffersANewFlightThatStartsClean) {
@@ -842,14 +877,11 @@ TEST_F(KiteFlyScene, FiveMinutesOfPlayHaveRealFightsAndBothKindsOfCut) {
             player.tap_if_fighting(rig, t, fights.back().start, fights.back().tapped);
 
         if (kite_down && t >= restart_at) {
-            // The finger leaves the stick to press restart. The level controller will reset its
-            // flags on its first frame; until then, by hand.
+            // The finger leaves the stick to press restart; the new level controller clears the
+            // flags on its first frame.
             player.lift_fingers(w);
             w.step(kDt);
             rig.fly->Restart();
-            PlayArea::IS_Gameover = 0;
-            PlayArea::IS_Comp_Fail = false;
-            PlayArea::Cut_Kites = 0.0f;
             last_cut_kites = 0.0f;
             w.step(kDt);
             ASSERT_EQ(w.scene_name(), "Kite_Fly");
