@@ -85,7 +85,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case engine::Prefs::OpenStatus::Ok: break;
         case engine::Prefs::OpenStatus::MovedAside: err << store.message << "\n"; break;
         case engine::Prefs::OpenStatus::Locked: err << store.message << "\n"; return kExitDataInUse;
-        case engine::Prefs::OpenStatus::Failed: err << store.message << "\n"; return kExitFailure;
+        case engine::Prefs::OpenStatus::Failed:
+            err << store.message << " You can also choose another save folder with --data-dir DIR.\n";
+            return kExitFailure;
     }
     if (o.weather) store.prefs->set_int(keys::SelectedWeather, *o.weather);
 

@@ -36,7 +36,7 @@ std::string usage() {
            "Options:\n"
            "  --headless            run without a window or sound (stops after --frames or\n"
            "                        --seconds, by default after 10 seconds)\n"
-           "  --scene NAME          scene to open (default Kite_Fly)\n"
+           "  --scene NAME          scene to open (default Home)\n"
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of game clock\n"
            "  --fixed-dt S          seconds a frame, 0.001 to 1 (default 1/60 headless; a\n"

@@ -13,7 +13,7 @@ enum class ShotMoment { End, Fight };
 
 struct Options {
     bool headless = false;
-    std::string scene = "Kite_Fly";
+    std::string scene = "Home";  // the first-run set-up happens there
     std::optional<long long> frames;
     std::optional<double> seconds;   // of game-clock time
     std::optional<double> fixed_dt;  // seconds a frame

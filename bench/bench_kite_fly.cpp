@@ -10,7 +10,7 @@
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
-#include "tests/support/fresh_level.h"
+#include "support/fresh_level.h"
 
 namespace {
 

@@ -95,7 +95,7 @@ TEST(CommandLine, GoodOptionsAreRead) {
     const auto plain = parse_options({});
     ASSERT_TRUE(plain.ok());
     EXPECT_FALSE(plain.options.headless);
-    EXPECT_EQ(plain.options.scene, "Kite_Fly");
+    EXPECT_EQ(plain.options.scene, "Home");
 }
 
 TEST(CommandLine, HelpAndVersionGoToStdout) {
@@ -141,7 +141,8 @@ TEST(CommandLine, AFolderInUseStopsTheGameADamagedStoreIsMovedAside) {
 TEST(CommandLine, HeadlessScreenshotIsA1280x720Png) {
     const std::string dir = test_util::temp_dir("shot");
     const std::string file = dir + "/shot.png";
-    const Result r = run_with({"--headless", "--frames", "20", "--weather", "2", "--data-dir", dir, "--screenshot", file});
+    const Result r = run_with({"--headless", "--scene", "Kite_Fly", "--frames", "20", "--weather", "2", "--data-dir", dir,
+                               "--screenshot", file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
     std::ifstream f(file, std::ios::binary);
@@ -272,13 +273,13 @@ TEST(CommandLine, MonkeyOptionsAreCheckedAndItsRunIsTheSameForASeed) {
         EXPECT_EQ(r.code, kite_app::kExitUsage) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
-    // The gameplay scene under the monkey, twice with one seed and once with another.
+    // The game under the monkey from its first scene, twice with one seed and once with another.
     const Result a = run_with({"--headless", "--monkey", "1500", "--seed", "5"});
     const Result b = run_with({"--headless", "--monkey", "1500", "--seed", "5"});
     const Result c = run_with({"--headless", "--monkey", "1500", "--seed", "6"});
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(c.code, 0) << c.err;
-    EXPECT_EQ(a.out.rfind("monkey: frames=1500 scenes=Kite_Fly ", 0), 0u) << a.out;
+    EXPECT_EQ(a.out.rfind("monkey: frames=1500 scenes=", 0), 0u) << a.out;
     EXPECT_EQ(a.out, b.out);
     EXPECT_NE(a.out, c.out);
 }

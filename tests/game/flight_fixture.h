@@ -19,7 +19,7 @@
 #include "game/level/playarea.h"
 #include "game/shell/scale_animation.h"
 #include "game/state/prefs_keys.h"
-#include "tests/support/fresh_level.h"
+#include "support/fresh_level.h"
 
 namespace flight_test {
 

@@ -33,7 +33,7 @@
 #include "scenes/kite_fly/scene_art.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
-#include "tests/support/fresh_level.h"
+#include "support/fresh_level.h"
 
 namespace {
 
@@ -211,7 +211,6 @@ TEST(KiteFlySceneRegistry, RegistersTheGameplaySceneAtBuildNumberTwo) {
     World w;
     register_scenes(w);
     EXPECT_TRUE(w.has_scene("Kite_Fly"));
-    EXPECT_FALSE(w.has_scene("Home"));
     EXPECT_TRUE(w.has_scene("Loading"));
     w.load_scene(2);
     w.step(kDt);
