@@ -119,7 +119,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         backend = std::make_unique<engine::sdl::HeadlessBackend>();
     } else {
         std::string error;
-        auto window = engine::sdl::WindowBackend::create({}, error);
+        engine::sdl::WindowOptions wo;
+        wo.renderer = o.renderer;
+        auto window = engine::sdl::WindowBackend::create(wo, error);
         if (!window) {
             err << "kite-fight: " << error << "\n";
             return kExitFailure;

@@ -49,6 +49,8 @@ std::string usage() {
            "  --screenshot-at WHEN  'end' (default) or 'fight': 0.6 s into the first string\n"
            "                        fight, which also ends the run\n"
            "  --weather N           choose the weather first: 1 clear day, 2 evening, 3 night\n"
+           "  --renderer WHAT       what draws the window: 'auto' (default: the GPU, unless\n"
+           "                        its only GL is a software one), 'gpu' or 'software'\n"
            "  --autoplay            a built-in player flies the kite and fights\n"
            "  --monkey N            N frames of random input (presses, drags, keys, the\n"
            "                        stick, back, focus and pause, odd frame times) to\n"
@@ -151,6 +153,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (v == "end") o.screenshot_at = ShotMoment::End;
             else if (v == "fight") o.screenshot_at = ShotMoment::Fight;
             else return fail("--screenshot-at needs 'end' or 'fight', not '" + v + "'");
+        } else if (name == "--renderer") {
+            using engine::sdl::RendererChoice;
+            if (!takes_value(v)) return fail("--renderer needs 'auto', 'gpu' or 'software'");
+            if (v == "auto") o.renderer = RendererChoice::Auto;
+            else if (v == "gpu") o.renderer = RendererChoice::Gpu;
+            else if (v == "software") o.renderer = RendererChoice::Software;
+            else return fail("--renderer needs 'auto', 'gpu' or 'software', not '" + v + "'");
         } else if (name == "--weather") {
             long long n = 0;
             if (!takes_value(v)) return fail("--weather needs 1, 2 or 3");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/renderer_choice.h"
+
 namespace kite_app {
 
 // When --screenshot is taken: after the last frame, or part-way into the first string fight.
@@ -23,6 +25,7 @@ struct Options {
     std::optional<std::string> record_audio;  // WAV file of what the mixer plays
     ShotMoment screenshot_at = ShotMoment::End;
     std::optional<int> weather;  // written to the preference store before the scene loads
+    engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
     bool autoplay = false;
     std::optional<long long> monkey;  // frames of random input
     bool offline = false;

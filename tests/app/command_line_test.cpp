@@ -58,6 +58,8 @@ TEST(CommandLine, BadOptionsPrintUsageAndExitWithTwo) {
         {{"--data-dir"}, "--data-dir needs"},
         {{"--screenshot"}, "--screenshot needs"},
         {{"--weather", "4"}, "1, 2 or 3"},
+        {{"--renderer", "vulkan"}, "'auto', 'gpu' or 'software', not 'vulkan'"},
+        {{"--renderer"}, "--renderer needs"},
         {{"--screenshot-at", "noon", "--screenshot", "x.png"}, "'noon'"},
         {{"--screenshot-at", "fight"}, "needs --screenshot"},
         {{"--headless=yes"}, "takes no value"},
@@ -79,7 +81,8 @@ TEST(CommandLine, BadOptionsPrintUsageAndExitWithTwo) {
 TEST(CommandLine, GoodOptionsAreRead) {
     const auto r = parse_options({"--headless", "--scene", "Home", "--frames", "30", "--seconds=2.5", "--fixed-dt", "0.02",
                                   "--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--screenshot", "a.png",
-                                  "--screenshot-at", "fight", "--weather", "3", "--autoplay", "--offline", "--log"});
+                                  "--screenshot-at", "fight", "--weather", "3", "--autoplay", "--offline", "--log",
+                                  "--renderer", "software"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.offline && o.log);
@@ -92,10 +95,13 @@ TEST(CommandLine, GoodOptionsAreRead) {
     EXPECT_EQ(*o.screenshot, "a.png");
     EXPECT_EQ(o.screenshot_at, kite_app::ShotMoment::Fight);
     EXPECT_EQ(*o.weather, 3);
+    EXPECT_EQ(o.renderer, engine::sdl::RendererChoice::Software);
+    EXPECT_EQ(parse_options({"--renderer=gpu"}).options.renderer, engine::sdl::RendererChoice::Gpu);
     const auto plain = parse_options({});
     ASSERT_TRUE(plain.ok());
     EXPECT_FALSE(plain.options.headless);
     EXPECT_EQ(plain.options.scene, "Home");
+    EXPECT_EQ(plain.options.renderer, engine::sdl::RendererChoice::Auto);
 }
 
 TEST(CommandLine, HelpAndVersionGoToStdout) {
