@@ -94,7 +94,7 @@ std::string to_json_line(const OutboxEvent& e) {
         out += ",\"placement\":";
         append_json_string(out, e.placement);
     }
-    if (e.before_initialise) out += ",\"before_initialise\":true";
+    out += e.before_initialise ? ",\"before_initialise\":true" : ",\"before_initialise\":false";
     out += '}';
     return out;
 }
