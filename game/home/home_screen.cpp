@@ -8,10 +8,12 @@
 #include "engine/input/input.h"
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
+#include "game/ads/aio_ads_manager.h"
 #include "game/shell/one_shot_sound.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
 #include "game/state/scenes.h"
+#include "game/state/stored_math.h"
 
 engine::Ref<HomeScreen> HomeScreen::instance;
 
@@ -89,7 +91,7 @@ void HomeScreen::update() {
         if (back_key_may_quit()) {
             set_open(Quit_Dialog, true);
             BT_PlaySound();
-            // The ad facade's interstitial is asked for here once the facade exists.
+            if (auto* ads = AIO_Ads_Manager::instance.get()) ads->AIO_Show_INS();
         } else if (is_open(Setting_Dialog)) {
             set_open(Setting_Dialog, false);
             BT_PlaySound();
@@ -193,8 +195,9 @@ void HomeScreen::Vibration_On_OFF() {
     }
 }
 
-// The promotion button reaches the ad facade, which is not in the game yet: nothing to call.
-void HomeScreen::BT_Promo_ADS_Click() {}
+void HomeScreen::BT_Promo_ADS_Click() {
+    if (auto* ads = AIO_Ads_Manager::instance.get()) ads->BT_ADS_CLIK();
+}
 
 void HomeScreen::Give_MONEY_Increase(int val) {
     if (engine::Text* t = Money_GET_Animation_TXT.get()) {
@@ -206,9 +209,8 @@ void HomeScreen::Give_MONEY_Increase(int val) {
 
 engine::Routine HomeScreen::Wait_For_Coin_INC(int val) {
     co_await engine::wait_seconds(0.9);
-    engine::Prefs& prefs = world().prefs();
     // Read at the moment of adding, so two credits close together both count.
-    prefs.set_int(keys::M_TOTAL_COINS, prefs.get_int(keys::M_TOTAL_COINS) + val);
+    stored::add_to(world().prefs(), keys::M_TOTAL_COINS, val);
 }
 
 void HomeScreen::BT_PlaySound() { one_shot::play(world(), ClickSound); }

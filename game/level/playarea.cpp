@@ -7,6 +7,11 @@
 #include "engine/prefs/prefs.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
+#include "game/state/stored_math.h"
+
+namespace {
+constexpr double kCoinDelay = 0.9;  // the "+amount" pop-up shows first, the coins follow
+}  // namespace
 
 engine::Ref<PlayArea> PlayArea::instance;
 float PlayArea::Cut_Kites = 0.0f;
@@ -34,7 +39,6 @@ void PlayArea::Give_MONEY_Increase(int amount) {
 }
 
 engine::Routine PlayArea::Wait_For_Coin_INC(int amount) {
-    co_await engine::wait_seconds(0.9);
-    auto& prefs = world().prefs();
-    prefs.set_int(keys::M_TOTAL_COINS, prefs.get_int(keys::M_TOTAL_COINS) + amount);
+    co_await engine::wait_seconds(kCoinDelay);
+    stored::add_to(world().prefs(), keys::M_TOTAL_COINS, amount);
 }
