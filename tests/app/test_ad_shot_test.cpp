@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/input/input.h"
@@ -74,13 +75,30 @@ TEST_F(TestAdShot, TheAdCoversTheGameWithTheNetworksCardAndAButton) {
     EXPECT_GT(button.r + button.g + button.b, 600);
 }
 
+namespace {
+class FocusSpy : public Behaviour {
+public:
+    std::vector<bool> focus;
+    void on_application_focus(bool f) override { focus.push_back(f); }
+};
+}  // namespace
+
 TEST_F(TestAdShot, TheCloseButtonEndsTheShowAndTheGameGetsItsFocusBack) {
-    ASSERT_TRUE(sdk::sim_network(w).showing());
+    auto& net = sdk::sim_network(w);
+    ASSERT_TRUE(net.showing());
+    const auto first = net.current_show()->serial;
+    auto* spy = w.create("spy")->add_component<FocusSpy>();
     bool closed = false;
     ad->on_ad_full_screen_content_closed = [&] { closed = true; };
     tap({1170, 50});
     w.run_frames(10);
-    EXPECT_FALSE(sdk::sim_network(w).showing());
     EXPECT_TRUE(closed);
-    EXPECT_EQ(w.find(sdk::kTestAdObject), nullptr);
+    ASSERT_FALSE(spy->focus.empty());
+    EXPECT_TRUE(spy->focus.front());  // back to the game first, whatever it then shows
+    // The return may bring up the game's app-open ad: a new show with its own screen.
+    if (net.showing()) {
+        EXPECT_NE(net.current_show()->serial, first);
+    } else {
+        EXPECT_EQ(w.find(sdk::kTestAdObject), nullptr);
+    }
 }
