@@ -72,7 +72,8 @@ TEST(ScreenshotNotice, AShotThatCannotBeWrittenSaysSoOnScreen) {
     const auto report = window->take_screenshot_report();
     ASSERT_TRUE(report);
     ASSERT_TRUE(window->notice());
-    EXPECT_EQ(*window->notice(), *report);
+    EXPECT_FALSE(report->saved);
+    EXPECT_EQ(*window->notice(), report->message);
     EXPECT_EQ(window->notice()->rfind("Screenshot saved", 0), std::string::npos);
 }
 
