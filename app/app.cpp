@@ -127,6 +127,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return kExitFailure;
         }
         device.set_url_handler([](std::string_view url) { return engine::sdl::open_url(url); });
+        device.set_clipboard_handler([](std::string_view text) { return engine::sdl::set_clipboard_text(text); });
         if (o.log)
             err << "Window drawn with SDL's " << window->renderer_name() << " renderer"
                 << (window->software_renderer() ? ", frames painted by our rasterizer" : "") << "\n";
