@@ -16,6 +16,11 @@ void money(engine::World&) {
     if (auto* h = HomeScreen::instance.get()) h->Give_MONEY_Increase(kMoneyReward);
 }
 
+// One more video toward the kite the shop shows.
+void video_kite(engine::World&) {
+    if (auto* h = HomeScreen::instance.get()) h->Check_Reward_Success_AT_VideoDONE_For_KiteBUY();
+}
+
 void special_reward(engine::World&) {
     if (auto* s = Special_Reward_Manager::instance.get()) s->Video_Success_to_25X_Reward();
 }
@@ -25,10 +30,10 @@ void free_spin(engine::World& w) { w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 
 
 constexpr Route kRoutes[] = {
     {1, money, "MONEY_RWD_DONE", "MONEY_VIDEO_DONE"},
-    // Skip level, video kite and triple rewards: their screens' reward operations are not in
-    // the game yet, so these report the video and grant nothing until they land.
+    // Skip level and triple rewards: their screen's reward operations are not in the game
+    // yet, so these report the video and grant nothing until they land.
     {2, nullptr, "SKIP_RWD_DONE", "SKIP_VIDEO_DONE"},
-    {3, nullptr, "KITE_RWD_DONE", "KITE_VIDEO_DONE"},
+    {3, video_kite, "KITE_RWD_DONE", "KITE_VIDEO_DONE"},
     {4, nullptr, "3X_RWD_DONE", "3X_VIDEO_DONE"},
     {5, special_reward, "25X_RWD_DONE", "25X_VIDEO_DONE"},
     {6, free_spin, nullptr, nullptr},
