@@ -61,7 +61,7 @@ const T* nearest_entry(const std::vector<T>& list, int index) {
 void PlayArea::awake() { registration::scene_singleton(this); }
 
 float PlayArea::level_target(const std::vector<float>& targets, int level) {
-    const float* t = nearest_entry(targets, level - 1);
+    const float* t = nearest_entry(targets, std::max(level, 1) - 1);  // no wrap below level 1
     return t ? *t : 0.0f;
 }
 
@@ -74,7 +74,7 @@ void PlayArea::start() {
 
     // 3. Sky and light of the chosen weather.
     const int weather = prefs.get_int(keys::SelectedWeather);
-    if (const auto* sky = nearest_entry(All_Sky, weather - 1)) w.render_settings().skybox = *sky;
+    if (const auto* sky = nearest_entry(All_Sky, std::max(weather, 1) - 1)) w.render_settings().skybox = *sky;
     w.render_settings().ambient_light = weather == 1 ? kClearDayLight : kDimLight;
 
     // 4. Gameplay music, whatever "MUSIC" holds.

@@ -67,7 +67,7 @@ void build_level_complete_screen(engine::World& w, PlayArea* level, const KiteFl
     const float bottom = s.panel_size.y * 0.5f;
 
     // The star row: dim stars at rest, each lit in turn with a chime.
-    auto* stars = p->add_component<starFxController>();
+    auto* stars = f.screen->add_component<starFxController>();  // beside the celebration that starts it
     stars->First_Delay = s.star_first_delay;
     stars->Star_Delay = s.star_delay;
     GameObject* chime = w.create("Star_Sound", p);
