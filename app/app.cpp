@@ -91,7 +91,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         case engine::Prefs::OpenStatus::Ok: break;
         case engine::Prefs::OpenStatus::MovedAside: err << store.message << "\n"; break;
         case engine::Prefs::OpenStatus::Locked: err << store.message << "\n"; return kExitDataInUse;
-        case engine::Prefs::OpenStatus::Failed: err << store.message << "\n"; return kExitFailure;
+        case engine::Prefs::OpenStatus::Failed:
+            err << store.message << " You can also choose another save folder with --data-dir DIR.\n";
+            return kExitFailure;
     }
     if (o.weather) store.prefs->set_int(keys::SelectedWeather, *o.weather);
 
@@ -117,7 +119,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     if (!o.headless) {
         std::string error;
-        window = engine::sdl::WindowBackend::create({}, error);
+        engine::sdl::WindowOptions wo;
+        wo.renderer = o.renderer;
+        window = engine::sdl::WindowBackend::create(wo, error);
         if (!window) {
             err << "kite-fight: " << error << "\n";
             return kExitFailure;

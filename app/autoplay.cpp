@@ -9,8 +9,10 @@
 #include "engine/ui/ui.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/kite_fly.h"
+#include "game/home/home_screen.h"
 #include "game/level/playarea.h"
 #include "game/state/scenes.h"
+#include "scenes/home/names.h"
 #include "scenes/kite_fly/names.h"
 
 namespace kite_app {
@@ -204,10 +206,25 @@ void Autoplay::restart(engine::World& w) {
     else w.load_scene(scenes::Kite_Fly);
 }
 
+bool Autoplay::leave_home(engine::World& w) {
+    HomeScreen* home = HomeScreen::instance.get();
+    if (!home) return false;
+    if (menu_.down) {  // a tap is one frame down, then up
+        release(w, menu_);
+        return true;
+    }
+    const engine::GameObject* info = home->Info_Dialog.get();
+    engine::Rect r;
+    if (widget_rect(w, info && info->active_in_hierarchy() ? home_names::kInfoOk : home_names::kPlayButton, r))
+        press(w, menu_, r.center());
+    return true;
+}
+
 void Autoplay::before_frame(engine::World& w) {
     // The level's flags are statics: until the scene's first frame has reset them they may
     // hold whatever an earlier level left there.
     if (stats_.frames == 0) return;
+    if (leave_home(w)) return;
     if (restart_at_ >= 0) {
         if (w.unscaled_time() >= restart_at_) restart(w);
         return;

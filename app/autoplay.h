@@ -62,10 +62,12 @@ private:
     void drag_slider(engine::World& w);
     void restart(engine::World& w);
     void refresh_rivals(engine::World& w);
+    // On the home screen: past the info dialog, then Play. False elsewhere.
+    bool leave_home(engine::World& w);
 
     engine::Random rng_;
     AutoplayStats stats_;
-    Pointer slider_{21}, stick_{22}, tap_{23};
+    Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 
     // Fight taps.
     float last_patch_ = 0.0f;

@@ -36,7 +36,7 @@ std::string usage() {
            "Options:\n"
            "  --headless            run without a window or sound (stops after --frames or\n"
            "                        --seconds, by default after 10 seconds)\n"
-           "  --scene NAME          scene to open (default Kite_Fly)\n"
+           "  --scene NAME          scene to open (default Home)\n"
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of game clock\n"
            "  --fixed-dt S          seconds a frame (default 1/60 headless; a window uses real\n"
@@ -49,6 +49,8 @@ std::string usage() {
            "  --screenshot-at WHEN  'end' (default) or 'fight': 0.6 s into the first string\n"
            "                        fight, which also ends the run\n"
            "  --weather N           choose the weather first: 1 clear day, 2 evening, 3 night\n"
+           "  --renderer WHAT       what draws the window: 'auto' (default: the GPU, unless\n"
+           "                        its only GL is a software one), 'gpu' or 'software'\n"
            "  --autoplay            a built-in player flies the kite and fights\n"
            "  --offline             behave as if there were no network\n"
            "  --log                 print the game's log lines on stderr\n"
@@ -140,6 +142,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (v == "end") o.screenshot_at = ShotMoment::End;
             else if (v == "fight") o.screenshot_at = ShotMoment::Fight;
             else return fail("--screenshot-at needs 'end' or 'fight', not '" + v + "'");
+        } else if (name == "--renderer") {
+            using engine::sdl::RendererChoice;
+            if (!takes_value(v)) return fail("--renderer needs 'auto', 'gpu' or 'software'");
+            if (v == "auto") o.renderer = RendererChoice::Auto;
+            else if (v == "gpu") o.renderer = RendererChoice::Gpu;
+            else if (v == "software") o.renderer = RendererChoice::Software;
+            else return fail("--renderer needs 'auto', 'gpu' or 'software', not '" + v + "'");
         } else if (name == "--weather") {
             long long n = 0;
             if (!takes_value(v)) return fail("--weather needs 1, 2 or 3");

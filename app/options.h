@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/renderer_choice.h"
+
 namespace kite_app {
 
 // When --screenshot is taken: after the last frame, or part-way into the first string fight.
@@ -13,7 +15,7 @@ enum class ShotMoment { End, Fight };
 
 struct Options {
     bool headless = false;
-    std::string scene = "Kite_Fly";
+    std::string scene = "Home";  // the first-run set-up happens there
     std::optional<long long> frames;
     std::optional<double> seconds;   // of game-clock time
     std::optional<double> fixed_dt;  // seconds a frame
@@ -23,6 +25,7 @@ struct Options {
     std::optional<std::string> record_audio;  // WAV file of what the mixer plays
     ShotMoment screenshot_at = ShotMoment::End;
     std::optional<int> weather;  // written to the preference store before the scene loads
+    engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
     bool autoplay = false;
     bool offline = false;
     bool log = false;  // echo the game's log lines on stderr

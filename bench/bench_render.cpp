@@ -1,10 +1,13 @@
 // Frame cost of the gameplay scene, headless: the logic alone, the draw list alone, and a
 // whole frame drawn by the software renderer at 1280x720; with 4 and 32 spawn points.
-// Also the time from nothing to the first drawn frame, and the peak memory of the process.
+// Also the time from nothing to the first drawn frame, the peak memory of the process, and
+// the screenshot's PNG write.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "engine/backend/sdl/sdl_backend.h"
@@ -88,14 +91,19 @@ void BM_DrawListBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListBuild)->Arg(4)->Arg(32)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-void BM_SoftwareFrame(benchmark::State& state) {
-    Game g(static_cast<int>(state.range(0)));
+// The offscreen picture a headless run draws into; null, with the benchmark skipped, when
+// there is none.
+std::unique_ptr<engine::sdl::OffscreenBackend> offscreen(benchmark::State& state) {
     std::string error;
     auto out = engine::sdl::OffscreenBackend::create(kWidth, kHeight, error);
-    if (!out) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!out) state.SkipWithError(error.c_str());
+    return out;
+}
+
+void BM_SoftwareFrame(benchmark::State& state) {
+    Game g(static_cast<int>(state.range(0)));
+    auto out = offscreen(state);
+    if (!out) return;
     engine::DrawList list;
     g.world.render_hook = [&](engine::World& w) {
         engine::build_draw_list(w, kWidth, kHeight, list);
@@ -127,5 +135,27 @@ void BM_RasterFullScreen(benchmark::State& state) {
                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RasterFullScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A fight frame saved as the screenshot is: compression and the file write.
+void BM_SavePng(benchmark::State& state) {
+    Game g(4);
+    auto out = offscreen(state);
+    if (!out) return;
+    std::string error;
+    engine::DrawList list;
+    engine::build_draw_list(g.world, kWidth, kHeight, list);
+    out->present(list);
+    const auto path = std::filesystem::temp_directory_path() / ("kite-bench-" + std::to_string(::getpid()) + ".png");
+    for (auto _ : state) {
+        if (!out->save_png(path.string(), error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["kib"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1024.0;
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_SavePng)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,7 +13,9 @@ enum class FramePhase { Physics, Input, Audio };
 
 // One slot per subsystem. Within a phase the world calls the slots in this order, so input
 // takes in its events before the UI routes them.
-enum class SubsystemSlot : std::size_t { Physics, Input, Ui, Audio, Render, Device, Prefs, Count };
+// Platform: the stand-ins for the phone's SDKs (ads, analytics); they deliver their callbacks
+// in the input phase, after the UI, like any other message from the platform.
+enum class SubsystemSlot : std::size_t { Physics, Input, Ui, Audio, Render, Device, Prefs, Platform, Count };
 
 class Subsystem {
 public:

@@ -8,7 +8,8 @@
 namespace engine {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
-enum class Platform { Desktop, Android, Other };
+// IPhone: the one platform on which the analytics client must ask for tracking consent first.
+enum class Platform { Desktop, Android, IPhone, Other };
 
 struct LocalDateTime {
     int year = 2026, month = 1, day = 1;

@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <cctype>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -123,40 +125,179 @@ bool move_aside(const fs::path& file, fs::path& moved_to, std::string& error) {
     return true;
 }
 
+
+Prefs::OpenResult failed(Prefs::OpenProblem problem, std::string message) {
+    return {nullptr, Prefs::OpenStatus::Failed, std::move(message), problem};
+}
+
+// An errno in the words a player reads.
+std::string reason_words(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM: return "permission denied";
+        case EROFS: return "the disk is read-only";
+        case ENOSPC: return "the disk is full";
+        case ENAMETOOLONG: return "the path is too long";
+        default: {
+            std::string words = std::strerror(err);
+            if (!words.empty()) {
+                words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+            }
+            return words;
+        }
+    }
+}
+
+int errno_of(const std::error_code& ec) {
+    return ec.category() == std::generic_category() || ec.category() == std::system_category()
+               ? ec.value()
+               : 0;
+}
+
+Prefs::OpenResult folder_failure(const std::string& dir, const std::error_code& ec) {
+    using P = Prefs::OpenProblem;
+    const int err = errno_of(ec);
+    if (!ec || err == ENOTDIR || err == EEXIST) {
+        return failed(P::FolderInTheWay,
+                      "The game keeps your progress in the folder " + dir +
+                          ", but a file stands where that folder should be. Move or rename the "
+                          "file and start the game again.");
+    }
+    if (err == ENAMETOOLONG) {
+        return failed(P::PathTooLong, "The path of the save folder " + dir +
+                                          " is too long for this system. Choose a folder with a "
+                                          "shorter path.");
+    }
+    if (err == EACCES || err == EPERM || err == EROFS) {
+        return failed(P::FolderNotWritable,
+                      "The game cannot create its save folder " + dir + " (" + reason_words(err) +
+                          "). Create it yourself, or make the folder above it writable, and start "
+                          "the game again.");
+    }
+    return failed(P::Other, "The game could not create its save folder " + dir + " (" +
+                                (err != 0 ? reason_words(err) : ec.message()) + ").");
+}
+
+Prefs::OpenResult store_not_writable(const std::string& file, const std::string& why) {
+    return failed(Prefs::OpenProblem::StoreNotWritable,
+                  "The game cannot write to your saved game " + file + " (" + why +
+                      "). Make the file writable and start the game again.");
+}
+
+// Whether this process may write `p` (as its effective user: root writes a file marked
+// read-only, and nobody writes on a read-only disk).
+int write_access_error(const fs::path& p, int mode) {
+    return ::faccessat(AT_FDCWD, p.c_str(), mode, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// SQLite adds "-journal" to the store's path; the whole must fit its limit.
+std::size_t longest_store_path() {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const int limit = vfs != nullptr ? vfs->mxPathname : 512;
+    const int room = limit - static_cast<int>(std::strlen("-journal"));
+    return room > 0 ? static_cast<std::size_t>(room) : 0;
+}
+
+const char* kind_of(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::fifo: return "a pipe";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        default: return "something other than a file";
+    }
+}
+
+// What stands in the way of keeping the store at `file`, in the player's words; nothing when a
+// store can be opened or made there.
+std::optional<Prefs::OpenResult> store_path_problem(const fs::path& dir, const fs::path& file) {
+    using P = Prefs::OpenProblem;
+    const std::string name = file.string();
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    const std::size_t length = (ec ? file : full).string().size();
+    if (length > longest_store_path()) {
+        return failed(P::PathTooLong,
+                      "The save folder " + dir.string() + " has too long a path to keep a saved "
+                      "game in: the save file's full path would be " + std::to_string(length) +
+                          " characters, and at most " + std::to_string(longest_store_path()) +
+                          " work. Choose a folder with a shorter path.");
+    }
+
+    if (const int err = write_access_error(dir, W_OK | X_OK); err != 0) {
+        return failed(P::FolderNotWritable,
+                      "The game cannot write in its save folder " + dir.string() + " (" +
+                          reason_words(err) +
+                          "). Make the folder writable and start the game again.");
+    }
+
+    const fs::file_status own = fs::symlink_status(file, ec);
+    if (own.type() == fs::file_type::not_found) {
+        return std::nullopt;  // a new store is made here
+    }
+    fs::file_status target = own;
+    std::string what = "that is ";
+    if (fs::is_symlink(own)) {
+        const fs::path to = fs::read_symlink(file, ec);
+        target = fs::status(file, ec);
+        if (target.type() == fs::file_type::not_found) {
+            return failed(P::StoreLinkDangling,
+                          "Your saved game " + name + " is a link to " + to.string() +
+                              ", which is not there. Put the saved game back there, or move the "
+                              "link away to start a new game, and start the game again.");
+        }
+        what = "that is a link to ";
+    }
+    if (fs::is_directory(target)) {
+        return failed(P::StoreIsFolder, "The game keeps your progress in the file " + name +
+                                            ", but " + what +
+                                            "a folder. Move or rename the folder and start the "
+                                            "game again.");
+    }
+    if (!fs::is_regular_file(target)) {
+        return failed(P::StoreIsSpecial, "The game keeps your progress in the file " + name +
+                                             ", but " + what + kind_of(target.type()) +
+                                             ". Move or rename it and start the game again.");
+    }
+    if (const int err = write_access_error(file, W_OK); err != 0) {
+        return store_not_writable(name, reason_words(err));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Prefs::OpenResult Prefs::open(const fs::path& data_dir) {
     try {
+        const std::string dir = data_dir.string();
         std::error_code ec;
         fs::create_directories(data_dir, ec);
         std::error_code dir_ec;
         if (ec || !fs::is_directory(data_dir, dir_ec)) {
-            const std::string why = ec ? ec.message() : "a file of that name is in the way";
-            return {nullptr, OpenStatus::Failed,
-                    "The game could not create its save folder " + data_dir.string() + " (" +
-                        why + ")."};
+            return folder_failure(dir, ec);
         }
 
-        const fs::path lock_path = data_dir / kLockName;
-        const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // The folder itself is locked: a lock file beside the store could be deleted while a
+        // copy runs, and the next copy would come in. flock, not fcntl: fcntl locks are per
+        // process, so a second Prefs in this process would not be refused.
+        const int fd = ::open(data_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
-            return {nullptr, OpenStatus::Failed,
-                    "The game could not use its save folder " + data_dir.string() + " (" +
-                        std::strerror(errno) + ")."};
+            return failed(OpenProblem::FolderNotWritable,
+                          "The game cannot use its save folder " + dir + " (" + reason_words(errno) +
+                              "). Make the folder readable and writable for you and start the game "
+                              "again.");
         }
-        // flock, not fcntl: fcntl locks are per process, so a second Prefs in this process would
-        // not be refused, and closing any descriptor of the file would drop them.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             ::close(fd);
             if (err == EWOULDBLOCK) {
                 return {nullptr, OpenStatus::Locked,
-                        "Another copy of the game is already using the save folder " +
-                            data_dir.string() + ". Close it and try again."};
+                        "Another copy of the game is already using the save folder " + dir +
+                            ". Close it and try again.",
+                        OpenProblem::None};
             }
-            return {nullptr, OpenStatus::Failed,
-                    "The game could not lock its save folder " + data_dir.string() + " (" +
-                        std::strerror(err) + ")."};
+            return failed(OpenProblem::Other, "The game could not lock its save folder " + dir +
+                                                  " (" + reason_words(err) + ").");
         }
 
         std::unique_ptr<Prefs> prefs(new Prefs());
@@ -164,51 +305,68 @@ Prefs::OpenResult Prefs::open(const fs::path& data_dir) {
         prefs->file_path_ = data_dir / kFileName;
         const std::string file = prefs->file_path_.string();
 
-        std::string error;
-        bool unreadable = false;
-        if (prefs->open_db(error, unreadable)) {
-            return {std::move(prefs), OpenStatus::Ok, {}};
+        // Looked at before SQLite opens anything: what stands in the way is named to the
+        // player in plain words, and a pipe there is never opened (a read would wait for ever).
+        if (auto problem = store_path_problem(data_dir, prefs->file_path_)) {
+            return std::move(*problem);
         }
-        if (!unreadable) {
-            return {nullptr, OpenStatus::Failed,
-                    "The game could not open its save file " + file + " (" + error + ")."};
+
+        DbError error;
+        if (prefs->open_db(error)) {
+            return {std::move(prefs), OpenStatus::Ok, {}, OpenProblem::None};
+        }
+        if (error.read_only) {
+            return store_not_writable(file, "it is read-only");
+        }
+        if (error.disk_full) {
+            return failed(OpenProblem::DiskFull, "The disk that holds your save folder " + dir +
+                                                     " is full. Free some space and start the game "
+                                                     "again.");
+        }
+        if (!error.unreadable) {
+            return failed(OpenProblem::Other,
+                          "The game could not open its save file " + file + " (" + error.words + ").");
         }
 
         fs::path moved_to;
-        if (!move_aside(prefs->file_path_, moved_to, error)) {
-            return {nullptr, OpenStatus::Failed,
-                    "Your saved game " + file + " could not be read, and the game could not "
-                    "move it out of the way (" + error + ")."};
+        std::string why;
+        if (!move_aside(prefs->file_path_, moved_to, why)) {
+            return failed(OpenProblem::Other,
+                          "Your saved game " + file + " could not be read, and the game could not "
+                          "move it out of the way (" + why + ").");
         }
-        if (!prefs->open_db(error, unreadable)) {
-            return {nullptr, OpenStatus::Failed,
-                    "Your saved game could not be read. It was kept as " + moved_to.string() +
-                        ", but the game could not start a new one (" + error + ")."};
+        if (!prefs->open_db(error)) {
+            return failed(OpenProblem::Other,
+                          "Your saved game could not be read. It was kept as " + moved_to.string() +
+                              ", but the game could not start a new one (" + error.words + ").");
         }
         return {std::move(prefs), OpenStatus::MovedAside,
                 "Your saved game could not be read. It was kept as " + moved_to.string() +
-                    " and the game starts fresh."};
+                    " and the game starts fresh.",
+                OpenProblem::None};
     } catch (...) {
-        return {nullptr, OpenStatus::Failed,
-                "The game could not open its save folder " + data_dir.string() + "."};
+        return failed(OpenProblem::Other,
+                      "The game could not open its save folder " + data_dir.string() + ".");
     }
 }
 
 std::unique_ptr<Prefs> Prefs::in_memory() { return std::unique_ptr<Prefs>(new Prefs()); }
 
-bool Prefs::open_db(std::string& error, bool& unreadable) {
+bool Prefs::open_db(DbError& error) {
     close_db();
     values_.clear();
     unsaved_.clear();
-    unreadable = false;
+    error = {};
 
     // One thread uses the store, so skip SQLite's own mutexes.
     int rc = sqlite3_open_v2(file_path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     auto fail = [&](int code, bool schema_unusable = false) {
-        error = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        unreadable = schema_unusable || is_unreadable_code(code);
+        error.words = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        error.unreadable = schema_unusable || is_unreadable_code(code);
+        error.read_only = (code & 0xff) == SQLITE_READONLY;
+        error.disk_full = (code & 0xff) == SQLITE_FULL || (db_ != nullptr && sqlite3_system_errno(db_) == ENOSPC);
         close_db();
         return false;
     };
@@ -273,7 +431,8 @@ bool Prefs::open_db(std::string& error, bool& unreadable) {
 
     // The file is ours from here on.
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        error = "the file cannot be written";
+        error.words = "the file cannot be written";
+        error.read_only = true;
         close_db();
         return false;
     }
@@ -372,8 +531,10 @@ bool Prefs::write(std::string_view key, Value value) {
         } else {
             it->second = std::move(value);
         }
-        if (!commit(it->first, it->second)) {
+        const int rc = commit(it->first, it->second);
+        if (rc != SQLITE_OK) {
             unsaved_.insert(it->first);
+            note_commit(rc);
             return false;
         }
         if (!unsaved_.empty()) {
@@ -382,15 +543,18 @@ bool Prefs::write(std::string_view key, Value value) {
             }
             retry_unsaved();
         }
+        if (unsaved_.empty()) {
+            note_commit(SQLITE_OK);
+        }
         return true;
     } catch (...) {
         return false;
     }
 }
 
-bool Prefs::commit(std::string_view key, const Value& value) {
+int Prefs::commit(std::string_view key, const Value& value) {
     if (db_ == nullptr) {
-        return true;  // in_memory
+        return SQLITE_OK;  // in_memory
     }
     // SQLITE_STATIC: the key and value outlive the step below.
     bool ok = sqlite3_bind_blob64(upsert_, 1, non_null(key), key.size(), SQLITE_STATIC) ==
@@ -408,20 +572,37 @@ bool Prefs::commit(std::string_view key, const Value& value) {
              sqlite3_bind_blob64(upsert_, 3, non_null(s), s.size(), SQLITE_STATIC) == SQLITE_OK;
     }
     // Each step is its own autocommit transaction: committed to the WAL when it returns.
-    ok = ok && sqlite3_step(upsert_) == SQLITE_DONE;
+    int rc = ok ? sqlite3_step(upsert_) : sqlite3_extended_errcode(db_);
+    if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    } else {
+        rc = rc != SQLITE_OK ? rc : SQLITE_ERROR;
+        last_save_error_ = sqlite3_errmsg(db_);
+    }
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (!ok && sqlite3_get_autocommit(db_) == 0) {
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    return ok;
+    return rc;
+}
+
+void Prefs::note_commit(int rc) {
+    if (rc == SQLITE_OK) {
+        save_state_ = SaveState::Saved;
+    } else {
+        save_state_ = (rc & 0xff) == SQLITE_FULL ? SaveState::DiskFull : SaveState::Failing;
+    }
 }
 
 void Prefs::retry_unsaved() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         const auto v = values_.find(*it);
-        if (v != values_.end() && !commit(v->first, v->second)) {
-            break;  // still failing; try again after the next good write
+        if (v != values_.end()) {
+            if (const int rc = commit(v->first, v->second); rc != SQLITE_OK) {
+                note_commit(rc);
+                break;  // still failing; try again after the next good write
+            }
         }
         it = unsaved_.erase(it);
     }

@@ -3,7 +3,8 @@
 // The game's persistent key-value store. Reads come from memory; every write is committed to
 // SQLite (WAL, synchronous=NORMAL) before it returns, so a crash of the game at any moment
 // keeps every write that returned true. A power cut may lose the last few writes but never
-// leaves a damaged file.
+// leaves a damaged file. A write the disk refuses stays readable and is retried; save_state()
+// tells whoever shows it to the player.
 
 #include <cstddef>
 #include <filesystem>
@@ -22,17 +23,32 @@ namespace engine {
 class Prefs {
 public:
     enum class OpenStatus { Ok, MovedAside, Locked, Failed };
+    // Why an open Failed, for callers that add their own advice.
+    enum class OpenProblem {
+        None,
+        FolderInTheWay,     // a file stands where the save folder should be
+        FolderNotWritable,  // the folder cannot be created, or written in
+        PathTooLong,        // longer than the file system or SQLite accepts
+        StoreIsFolder,      // a folder stands where the save file should be
+        StoreIsSpecial,     // a pipe, socket or device stands there
+        StoreLinkDangling,  // the save file is a link to nothing
+        StoreNotWritable,
+        DiskFull,
+        Other,
+    };
     struct OpenResult {
         std::unique_ptr<Prefs> prefs;
         OpenStatus status;
         std::string message;  // plain words for the player; empty when Ok
+        OpenProblem problem = OpenProblem::None;
     };
 
     // Opens (creating the folder if needed) the store in data_dir. Ok: normal. MovedAside: the
     // existing file would not open or is not a readable store; it was renamed aside (never
     // deleted) and a fresh store was created; `prefs` is usable and `message` says where the old
     // file went. Locked: another copy of the game holds this folder; `prefs` is null. Failed:
-    // the folder or file cannot be created or written at all; `prefs` is null.
+    // the folder or file cannot be created or written at all (`problem` says why); `prefs` is
+    // null and nothing in the folder was touched. A pipe in place of the file is never opened.
     static OpenResult open(const std::filesystem::path& data_dir);
     // Same semantics, no file: for tests and tools.
     static std::unique_ptr<Prefs> in_memory();
@@ -50,6 +66,12 @@ public:
     bool set_float(std::string_view key, float value);
     bool set_string(std::string_view key, std::string_view value);
 
+    // Whether every write so far is on disk. Falls at the first write the disk refuses and
+    // rises once a later write has committed it and every other held one.
+    enum class SaveState { Saved, DiskFull, Failing };
+    SaveState save_state() const noexcept { return save_state_; }
+    const std::string& last_save_error() const noexcept { return last_save_error_; }  // SQLite's words
+
     std::filesystem::path file_path() const;  // empty for in_memory
 
     ~Prefs();  // releases the folder lock
@@ -57,7 +79,6 @@ public:
     Prefs& operator=(const Prefs&) = delete;
 
     static constexpr const char* kFileName = "prefs.db";
-    static constexpr const char* kLockName = "prefs.lock";
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -72,19 +93,29 @@ private:
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
     using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
+    struct DbError {
+        std::string words;        // SQLite's
+        bool unreadable = false;  // not a store we can read: moved aside
+        bool read_only = false;
+        bool disk_full = false;
+    };
+
     Prefs() = default;
-    bool open_db(std::string& error, bool& unreadable);
+    bool open_db(DbError& error);
     void close_db();
     bool write(std::string_view key, Value value);
-    bool commit(std::string_view key, const Value& value);
+    int commit(std::string_view key, const Value& value);  // an SQLite result code
+    void note_commit(int rc);
     void retry_unsaved();
 
     Map values_;
     KeySet unsaved_;  // written to memory but not yet committed
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    int lock_fd_ = -1;
+    int lock_fd_ = -1;  // the folder itself: a file in it could be deleted away
     std::filesystem::path file_path_;
+    SaveState save_state_ = SaveState::Saved;
+    std::string last_save_error_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "art/sounds.h"
 #include "engine/audio/audio.h"
 #include "game/shell/sound_manager.h"
+#include "scenes/common/ads_objects.h"
+#include "scenes/shell/save_notice.h"
 
 namespace long_lived {
 
@@ -44,6 +46,10 @@ engine::GameObject* make_sound_object(engine::World& w) {
     return root;
 }
 
-void make_long_lived(engine::World& w) { make_sound_object(w); }
+void make_long_lived(engine::World& w) {
+    make_sound_object(w);
+    make_ads_objects(w);
+    if (w.find(shell::kSaveNoticeObject) == nullptr) shell::add_save_notice(w);
+}
 
 }  // namespace long_lived

@@ -2,7 +2,7 @@
 // The objects that live for the whole game. Every scene builder calls make_long_lived(), so
 // whichever scene the app opens first creates them; in later scenes the copies see a live
 // `instance` and remove themselves. The ad facade, network managers and analytics reporter
-// join here.
+// join here. The notice that progress cannot be saved is made once, by the first scene.
 #include "engine/core/world.h"
 
 namespace long_lived {

@@ -51,6 +51,8 @@ TEST(CommandLine, BadOptionsPrintUsageAndExitWithTwo) {
         {{"--data-dir"}, "--data-dir needs"},
         {{"--screenshot"}, "--screenshot needs"},
         {{"--weather", "4"}, "1, 2 or 3"},
+        {{"--renderer", "vulkan"}, "'auto', 'gpu' or 'software', not 'vulkan'"},
+        {{"--renderer"}, "--renderer needs"},
         {{"--screenshot-at", "noon", "--screenshot", "x.png"}, "'noon'"},
         {{"--screenshot-at", "fight"}, "needs --screenshot"},
         {{"--headless=yes"}, "takes no value"},
@@ -72,7 +74,8 @@ TEST(CommandLine, BadOptionsPrintUsageAndExitWithTwo) {
 TEST(CommandLine, GoodOptionsAreRead) {
     const auto r = parse_options({"--headless", "--scene", "Home", "--frames", "30", "--seconds=2.5", "--fixed-dt", "0.02",
                                   "--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--screenshot", "a.png",
-                                  "--screenshot-at", "fight", "--weather", "3", "--autoplay", "--offline", "--log"});
+                                  "--screenshot-at", "fight", "--weather", "3", "--autoplay", "--offline", "--log",
+                                  "--renderer", "software"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.offline && o.log);
@@ -85,10 +88,13 @@ TEST(CommandLine, GoodOptionsAreRead) {
     EXPECT_EQ(*o.screenshot, "a.png");
     EXPECT_EQ(o.screenshot_at, kite_app::ShotMoment::Fight);
     EXPECT_EQ(*o.weather, 3);
+    EXPECT_EQ(o.renderer, engine::sdl::RendererChoice::Software);
+    EXPECT_EQ(parse_options({"--renderer=gpu"}).options.renderer, engine::sdl::RendererChoice::Gpu);
     const auto plain = parse_options({});
     ASSERT_TRUE(plain.ok());
     EXPECT_FALSE(plain.options.headless);
-    EXPECT_EQ(plain.options.scene, "Kite_Fly");
+    EXPECT_EQ(plain.options.scene, "Home");
+    EXPECT_EQ(plain.options.renderer, engine::sdl::RendererChoice::Auto);
 }
 
 TEST(CommandLine, HelpAndVersionGoToStdout) {
@@ -134,7 +140,8 @@ TEST(CommandLine, AFolderInUseStopsTheGameADamagedStoreIsMovedAside) {
 TEST(CommandLine, HeadlessScreenshotIsA1280x720Png) {
     const std::string dir = test_util::temp_dir("shot");
     const std::string file = dir + "/shot.png";
-    const Result r = run_with({"--headless", "--frames", "20", "--weather", "2", "--data-dir", dir, "--screenshot", file});
+    const Result r = run_with({"--headless", "--scene", "Kite_Fly", "--frames", "20", "--weather", "2", "--data-dir", dir,
+                               "--screenshot", file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
     std::ifstream f(file, std::ios::binary);

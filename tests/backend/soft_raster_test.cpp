@@ -2,9 +2,11 @@
 // writes outside its target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/backend/sdl/soft_blend.h"
 #include "engine/backend/sdl/soft_raster.h"
 
 using namespace engine;
@@ -127,4 +129,132 @@ TEST(SoftRaster, FarOutsideAndDegenerateTrianglesStayInside) {
     EXPECT_EQ(edge.count(0xFF000000u), 256);
     EXPECT_TRUE(cv.guard_intact());
     EXPECT_TRUE(edge.guard_intact());
+}
+
+namespace {
+
+// The rule written out pixel by pixel in double: what the span stepping must reproduce.
+void reference_triangle(Canvas& cv, const RasterImage* img, const RasterVertex& a, const RasterVertex& b,
+                        const RasterVertex& c) {
+    const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+    if (!(std::fabs(area) > 1e-9)) return;
+    for (int y = 0; y < cv.h; ++y)
+        for (int x = 0; x < cv.w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            auto side = [&](const RasterVertex& p, const RasterVertex& q) {
+                return ((double(q.x) - p.x) * (py - p.y) - (double(q.y) - p.y) * (px - p.x)) / area;
+            };
+            const double wa = side(b, c), wb = side(c, a), wc = side(a, b);
+            if (wa < 0 || wb < 0 || wc < 0) continue;
+            auto mix = [&](double fa, double fb, double fc) { return wa * fa + wb * fb + wc * fc; };
+            auto chan = [&](std::uint8_t Rgba8::*m) {
+                return static_cast<std::uint32_t>(std::clamp(mix(a.color.*m, b.color.*m, c.color.*m), 0.0, 255.0));
+            };
+            std::uint32_t t = 0xFFFFFFFFu;
+            if (img) {
+                const int tx = std::clamp(static_cast<int>(std::floor(mix(a.u, b.u, c.u) * img->width)), 0, img->width - 1);
+                const int ty = std::clamp(static_cast<int>(std::floor(mix(a.v, b.v, c.v) * img->height)), 0, img->height - 1);
+                t = img->pixels[static_cast<std::size_t>(ty * img->width + tx)];
+            }
+            t = blend::tint(t, chan(&Rgba8::r), chan(&Rgba8::g), chan(&Rgba8::b), chan(&Rgba8::a));
+            cv.at(x, y) = blend::over(cv.at(x, y), t);
+        }
+}
+
+int channel_diff(std::uint32_t p, std::uint32_t q) {
+    int d = 0;
+    for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(static_cast<int>((p >> s) & 255u) - static_cast<int>((q >> s) & 255u)));
+    return d;
+}
+
+// A picture with see-through, half and opaque texels, colour changing at every texel.
+RasterImage test_picture(int w, int h, bool opaque) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto a = static_cast<std::uint8_t>(opaque ? 255 : (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 128 : 255);
+            img.at(x, y) = {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 59), static_cast<std::uint8_t>((x ^ y) * 23), a};
+        }
+    return to_raster_image(img);
+}
+
+}  // namespace
+
+// Random triangles of every kind against the pixel-by-pixel rule: the same picture, but for
+// the odd pixel whose centre or texel boundary lies within rounding of an edge.
+TEST(SoftRaster, DrawsWhatThePixelByPixelRuleDraws) {
+    const RasterImage opaque = test_picture(16, 8, true), see_through = test_picture(13, 11, false);
+    struct Kind {
+        const char* name;
+        const RasterImage* img;
+        bool shaded;
+        bool tinted;
+    };
+    const Kind kinds[] = {
+        {"flat", nullptr, false, false},         {"flat see-through", nullptr, false, true},
+        {"shaded", nullptr, true, false},        {"opaque picture", &opaque, false, false},
+        {"tinted picture", &opaque, false, true}, {"see-through picture", &see_through, false, false},
+        {"tinted see-through", &see_through, false, true}, {"shaded picture", &see_through, true, false},
+    };
+    std::uint32_t seed = 12345;
+    auto rnd = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    auto colour = [&](bool part) {
+        return Rgba8{static_cast<std::uint8_t>(rnd(0, 255)), static_cast<std::uint8_t>(rnd(0, 255)),
+                     static_cast<std::uint8_t>(rnd(0, 255)), static_cast<std::uint8_t>(part ? rnd(1, 254) : 255)};
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        int covered = 0, off = 0, worst = 0;
+        for (int i = 0; i < 40; ++i) {
+            Canvas got(96, 64, 0xFF204060u), want(96, 64, 0xFF204060u);
+            const Rgba8 one = colour(k.tinted);
+            RasterVertex v[3];
+            for (auto& p : v) p = vtx(rnd(-30, 126), rnd(-20, 84), rnd(-0.2f, 1.2f), rnd(-0.2f, 1.2f), k.shaded ? colour(true) : one);
+            raster_triangle(got.target(), k.img, v[0], v[1], v[2]);
+            reference_triangle(want, k.img, v[0], v[1], v[2]);
+            for (int y = 0; y < got.h; ++y)
+                for (int x = 0; x < got.w; ++x) {
+                    if (want.at(x, y) != 0xFF204060u) ++covered;
+                    const int d = channel_diff(got.at(x, y), want.at(x, y));
+                    worst = std::max(worst, d);
+                    off += d > 2;
+                }
+            EXPECT_TRUE(got.guard_intact());
+        }
+        EXPECT_GT(covered, 10000);
+        EXPECT_LT(off, covered / 200) << off << " of " << covered << " pixels differ, by up to " << worst;
+    }
+}
+
+// The four-at-a-time loops give the very bits the one-at-a-time ones do.
+TEST(SoftRaster, WideBlendingMatchesThePortableLoops) {
+    std::vector<std::uint32_t> src(259), dst(259);
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const std::uint32_t alphas[] = {0, 1, 127, 128, 129, 254, 255};
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        // Runs of one alpha, so whole groups of four are skipped, stored and blended.
+        const std::uint32_t a = (i / 8) % 3 == 0 ? alphas[(i / 8) % 7] : alphas[next() % 7];
+        src[i] = premultiply((a << 24) | (next() & 0xFFFFFFu));
+        dst[i] = 0xFF000000u | (next() & 0xFFFFFFu);
+    }
+    for (const int n : {0, 1, 3, 4, 7, 64, 259}) {
+        auto a = dst, b = dst;
+        blend::over_n(a.data(), src.data(), n);
+        blend::scalar::over_n(b.data(), src.data(), n);
+        EXPECT_EQ(a, b) << "over, " << n << " pixels";
+        a = dst, b = dst;
+        blend::over_one(a.data(), src[5], n);
+        blend::scalar::over_one(b.data(), src[5], n);
+        EXPECT_EQ(a, b) << "one colour over, " << n << " pixels";
+        for (const std::uint32_t ca : {0u, 1u, 128u, 255u}) {
+            a = src, b = src;
+            blend::tint_n(a.data(), n, 255, 17, 128, ca);
+            blend::scalar::tint_n(b.data(), n, 255, 17, 128, ca);
+            EXPECT_EQ(a, b) << "tint, " << n << " pixels, alpha " << ca;
+        }
+    }
 }

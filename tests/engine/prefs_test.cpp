@@ -1,10 +1,14 @@
 #include "engine/prefs/prefs.h"
 
+#include "support/full_disk_vfs.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -17,13 +21,18 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::Prefs;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Status = Prefs::OpenStatus;
 
 namespace {
@@ -688,6 +697,29 @@ TEST(PrefsFolderLock, WeAreRefusedWhileAnotherProcessHoldsTheFolder) {
     EXPECT_EQ(result.prefs->get_int("M_LEVEL_NO"), 9);
 }
 
+TEST(PrefsFolderLock, DeletingEveryFileInTheFolderLetsNoSecondCopyIn) {
+    TempDir dir;
+    auto first = Prefs::open(dir.path());
+    ASSERT_EQ(first.status, Status::Ok) << first.message;
+    ASSERT_TRUE(first.prefs->set_int("M_LEVEL_NO", 4));
+    write_file(dir.path() / "prefs.lock", "");  // as an older build left it
+
+    // Everything that can go: every file, the store too. The folder stays while it is in use
+    // only because it is the thing we lock; removing it is not deleting a lock.
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir.path())) files.push_back(e.path());
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) ASSERT_TRUE(fs::remove(f)) << f;
+
+    auto second = Prefs::open(dir.path());
+    EXPECT_EQ(second.status, Status::Locked) << second.message;
+    EXPECT_EQ(second.prefs, nullptr);
+    EXPECT_EQ(run_in_child([&] { return open_status_code(dir.path()); }), 10) << "another process got in";
+
+    first.prefs.reset();
+    EXPECT_EQ(Prefs::open(dir.path()).status, Status::Ok);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Failures are reported, not thrown
 
@@ -699,25 +731,257 @@ TEST(PrefsOpenFailure, FolderThatCannotBeCreatedFails) {
         SCOPED_TRACE(target.string());
         const auto result = Prefs::open(target);
         EXPECT_EQ(result.status, Status::Failed);
+        EXPECT_EQ(result.problem, Prefs::OpenProblem::FolderInTheWay);
         EXPECT_EQ(result.prefs, nullptr);
         EXPECT_THAT(result.message, HasSubstr(target.string()));
     }
     EXPECT_EQ(read_file(blocker), "a file, not a folder");
 }
 
-TEST(PrefsOpenFailure, StoreFileThatCannotBeOpenedFailsAndIsLeftAlone) {
-    TempDir dir;
-    // A folder where the file should be: no database can open it, and it is not ours to move.
-    const fs::path in_the_way = dir.path() / Prefs::kFileName;
-    fs::create_directory(in_the_way);
-    write_file(in_the_way / "keep.txt", "mine");
+// What a folder holds, to the byte: a refused open must leave the player's files as they were.
+std::string snapshot(const fs::path& root) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path& p = it->path();
+        const fs::file_status st = fs::symlink_status(p, ec);
+        std::string line = fs::relative(p, root, ec).string() + " type=" + std::to_string(static_cast<int>(st.type())) +
+                           " perms=" + std::to_string(static_cast<int>(st.permissions()));
+        if (fs::is_symlink(st)) {
+            line += " -> " + fs::read_symlink(p, ec).string();
+        } else if (fs::is_regular_file(st)) {
+            line += " bytes=" + std::to_string(std::hash<std::string>{}(read_file(p)));
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
 
-    const auto result = Prefs::open(dir.path());
-    EXPECT_EQ(result.status, Status::Failed);
-    EXPECT_EQ(result.prefs, nullptr);
-    EXPECT_THAT(result.message, HasSubstr(in_the_way.string()));
-    EXPECT_EQ(read_file(in_the_way / "keep.txt"), "mine");
-    EXPECT_TRUE(moved_aside_files(dir.path()).empty());
+// The folder to open for a store whose full path has exactly `length` characters.
+fs::path folder_for_store_path_length(const fs::path& base, std::size_t length) {
+    fs::path dir = fs::canonical(base);
+    const std::size_t file_part = 1 + std::string(Prefs::kFileName).size();
+    std::size_t room = length - dir.string().size() - file_part;
+    while (room > 0) {
+        std::size_t k = std::min<std::size_t>(200, room - 1);
+        if (room - (k + 1) == 1) --k;  // never leave room for a one-character "/"
+        dir /= std::string(k, 'k');
+        room -= k + 1;
+    }
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::size_t sqlite_path_limit() {
+    // SQLite appends "-journal" to the store's path and refuses a result past its limit.
+    return static_cast<std::size_t>(sqlite3_vfs_find(nullptr)->mxPathname) - std::strlen("-journal");
+}
+
+constexpr uid_t kPlayerId = 65534;  // "nobody": an ordinary user when the tests run as root
+
+// Gives a folder made by a root test run to the user open_as_player() becomes, as a player
+// owns their own save folder.
+void hand_to_player(const fs::path& root) {
+    if (::geteuid() != 0) return;
+    ASSERT_EQ(::lchown(root.c_str(), kPlayerId, kPlayerId), 0);
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        ASSERT_EQ(::lchown(e.path().c_str(), kPlayerId, kPlayerId), 0) << e.path();
+    }
+}
+
+struct Seen {
+    bool finished = false;  // false: the open blocked, or the child died
+    int status = -1;
+    int problem = -1;
+    std::string message;
+};
+
+// Opens `dir` in a child process as a player would: when the tests run as root the child
+// becomes an ordinary user, since root writes files marked read-only. An open that does not
+// come back within a few seconds counts as blocked.
+Seen open_as_player(const fs::path& dir) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgid(kPlayerId) != 0 || ::setuid(kPlayerId) != 0)) ::_exit(3);
+        const auto result = Prefs::open(dir);
+        const std::string report = std::to_string(static_cast<int>(result.status)) + "\n" +
+                                   std::to_string(static_cast<int>(result.problem)) + "\n" + result.message;
+        write_all(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    Seen seen;
+    std::string report;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        pollfd p{out[0], POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buf[512];
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0) {
+            seen.finished = true;
+            break;
+        }
+        report.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    seen.finished = seen.finished && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const auto first = report.find('\n');
+    const auto second = first == std::string::npos ? first : report.find('\n', first + 1);
+    if (!seen.finished || second == std::string::npos) return seen;
+    seen.status = std::stoi(report.substr(0, first));
+    seen.problem = std::stoi(report.substr(first + 1, second - first - 1));
+    seen.message = report.substr(second + 1);
+    return seen;
+}
+
+using Problem = Prefs::OpenProblem;
+
+struct BadFolderCase {
+    const char* name;
+    // Makes the bad folder under `root` and returns the data folder to open.
+    std::function<fs::path(const fs::path& root)> make;
+    Problem problem;
+    bool names_the_file;             // the message names the store, not only the folder
+    std::vector<std::string> words;  // what is wrong and what to do
+};
+
+void PrintTo(const BadFolderCase& c, std::ostream* os) { *os << c.name; }
+
+void make_socket(const fs::path& p) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(p.string().size(), sizeof addr.sun_path);
+    std::strncpy(addr.sun_path, p.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+}
+
+// A store made by the game, closed again.
+void make_store(const fs::path& dir) {
+    auto made = Prefs::open(dir);
+    ASSERT_EQ(made.status, Status::Ok) << made.message;
+    ASSERT_TRUE(made.prefs->set_int("M_TOTAL_COINS", 640));
+}
+
+class PrefsBadFolder : public ::testing::TestWithParam<BadFolderCase> {};
+
+TEST_P(PrefsBadFolder, IsRefusedInPlainWordsAndLeftAsItWas) {
+    TempDir root;
+    ASSERT_FALSE(root.path().empty());
+    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    const BadFolderCase& c = GetParam();
+    fs::path dir;
+    ASSERT_NO_FATAL_FAILURE(dir = c.make(root.path()));
+    hand_to_player(root.path());
+    const std::string before = snapshot(root.path());
+
+    const Seen seen = open_as_player(dir);
+    ASSERT_TRUE(seen.finished) << "the open blocked or crashed";
+    EXPECT_EQ(seen.status, static_cast<int>(Status::Failed));
+    EXPECT_EQ(seen.problem, static_cast<int>(c.problem)) << seen.message;
+    EXPECT_THAT(seen.message, HasSubstr(c.names_the_file ? (dir / Prefs::kFileName).string() : dir.string()));
+    for (const std::string& w : c.words) EXPECT_THAT(seen.message, HasSubstr(w));
+    EXPECT_THAT(seen.message, Not(HasSubstr("unable to open database"))) << "SQLite's words, not ours";
+    EXPECT_EQ(snapshot(root.path()), before) << "the player's files were touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsBadFolder,
+    ::testing::Values(
+        BadFolderCase{"StoreIsAFolder",
+                      [](const fs::path& root) {
+                          fs::create_directories(root / "save" / Prefs::kFileName);
+                          write_file(root / "save" / Prefs::kFileName / "keep.txt", "mine");
+                          return root / "save";
+                      },
+                      Problem::StoreIsFolder, true, {"is a folder", "Move or rename the folder"}},
+        BadFolderCase{"StoreIsAPipe",
+                      [](const fs::path& root) {
+                          fs::create_directory(root / "save");
+                          EXPECT_EQ(::mkfifo((root / "save" / Prefs::kFileName).c_str(), 0666), 0);
+                          return root / "save";
+                      },
+                      Problem::StoreIsSpecial, true, {"a pipe", "Move or rename it"}},
+        BadFolderCase{"StoreIsASocket",
+                      [](const fs::path& root) {
+                          fs::create_directory(root / "save");
+                          make_socket(root / "save" / Prefs::kFileName);
+                          return root / "save";
+                      },
+                      Problem::StoreIsSpecial, true, {"a socket", "Move or rename it"}},
+        BadFolderCase{"StoreIsADanglingLink",
+                      [](const fs::path& root) {
+                          fs::create_directory(root / "save");
+                          fs::create_symlink(root / "gone" / "prefs.db", root / "save" / Prefs::kFileName);
+                          return root / "save";
+                      },
+                      Problem::StoreLinkDangling, true, {"gone/prefs.db, which is not there", "move the link away"}},
+        BadFolderCase{"StoreIsALinkToAFolder",
+                      [](const fs::path& root) {
+                          fs::create_directories(root / "elsewhere");
+                          fs::create_directory(root / "save");
+                          fs::create_directory_symlink(root / "elsewhere", root / "save" / Prefs::kFileName);
+                          return root / "save";
+                      },
+                      Problem::StoreIsFolder, true, {"is a link to a folder"}},
+        BadFolderCase{"StoreIsReadOnly",
+                      [](const fs::path& root) {
+                          make_store(root / "save");
+                          fs::permissions(root / "save", fs::perms::all);
+                          fs::permissions(root / "save" / Prefs::kFileName,
+                                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                          return root / "save";
+                      },
+                      Problem::StoreNotWritable, true, {"cannot write to your saved game", "Make the file writable"}},
+        BadFolderCase{"FolderIsReadOnly",
+                      [](const fs::path& root) {
+                          fs::create_directory(root / "save");
+                          fs::permissions(root / "save", fs::perms::owner_read | fs::perms::owner_exec |
+                                                             fs::perms::others_read | fs::perms::others_exec);
+                          return root / "save";
+                      },
+                      Problem::FolderNotWritable, false, {"cannot write in its save folder", "Make the folder writable"}},
+        BadFolderCase{"FileWhereTheFolderShouldBe",
+                      [](const fs::path& root) {
+                          write_file(root / "save", "a file, not a folder");
+                          return root / "save";
+                      },
+                      Problem::FolderInTheWay, false, {"a file stands where that folder should be"}},
+        BadFolderCase{"PathOneLongerThanSQLiteTakes",
+                      [](const fs::path& root) {
+                          return folder_for_store_path_length(root, sqlite_path_limit() + 1);
+                      },
+                      Problem::PathTooLong, false, {"too long", "Choose a folder with a shorter path"}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(PrefsOpenFailure, TheLongestPathSQLiteTakesStillKeepsTheSave) {
+    TempDir root;
+    const fs::path dir = folder_for_store_path_length(root.path(), sqlite_path_limit());
+    ASSERT_EQ((fs::canonical(dir) / Prefs::kFileName).string().size(), sqlite_path_limit());
+    {
+        auto result = Prefs::open(dir);
+        ASSERT_EQ(result.status, Status::Ok) << result.message;
+        ASSERT_TRUE(result.prefs->set_int("M_LEVEL_NO", 12));
+    }
+    auto again = Prefs::open(dir);
+    ASSERT_EQ(again.status, Status::Ok) << again.message;
+    EXPECT_EQ(again.prefs->get_int("M_LEVEL_NO"), 12);
 }
 
 TEST(PrefsWriteFailure, AnUncommittedWriteStaysReadableAndIsSavedByTheNextGoodWrite) {
@@ -742,6 +1006,93 @@ TEST(PrefsWriteFailure, AnUncommittedWriteStaysReadableAndIsSavedByTheNextGoodWr
     ASSERT_EQ(reopened.status, Status::Ok) << reopened.message;
     EXPECT_EQ(reopened.prefs->get_int("M_TOTAL_COINS"), 250);
     EXPECT_EQ(reopened.prefs->get_int("SELECTED_KITE"), 2);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// A full disk: writes are held, the state says so, and they reach the disk once there is room
+
+class PrefsFullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        auto result = Prefs::open(dir_.path());
+        ASSERT_EQ(result.status, Status::Ok) << result.message;
+        prefs_ = std::move(result.prefs);
+    }
+    void TearDown() override { prefs_.reset(); }  // before the disk goes
+
+    test_support::FullDiskVfs disk_;
+    TempDir dir_;
+    std::unique_ptr<Prefs> prefs_;
+};
+
+TEST_F(PrefsFullDisk, RefusedWritesAreHeldAndReachTheDiskWhenThereIsRoomAgain) {
+    ASSERT_TRUE(prefs_->set_int("M_TOTAL_COINS", 100));
+    EXPECT_EQ(prefs_->save_state(), Prefs::SaveState::Saved);
+
+    disk_.full = true;
+    EXPECT_FALSE(prefs_->set_int("M_TOTAL_COINS", 124));
+    EXPECT_GT(disk_.refused_writes, 0) << "the write never reached the disk";
+    EXPECT_EQ(prefs_->save_state(), Prefs::SaveState::DiskFull);
+    EXPECT_THAT(prefs_->last_save_error(), HasSubstr("full"));
+    EXPECT_FALSE(prefs_->set_string("ACCEPT_DAY", "Friday"));
+    EXPECT_EQ(prefs_->get_int("M_TOTAL_COINS"), 124) << "play goes on with the value";
+    EXPECT_EQ(prefs_->get_string("ACCEPT_DAY"), "Friday");
+
+    disk_.full = false;
+    EXPECT_TRUE(prefs_->set_int("M_LEVEL_NO", 3));
+    EXPECT_EQ(prefs_->save_state(), Prefs::SaveState::Saved);
+
+    prefs_.reset();
+    auto reopened = Prefs::open(dir_.path());
+    ASSERT_EQ(reopened.status, Status::Ok) << reopened.message;
+    EXPECT_EQ(reopened.prefs->get_int("M_TOTAL_COINS"), 124);
+    EXPECT_EQ(reopened.prefs->get_string("ACCEPT_DAY"), "Friday");
+    EXPECT_EQ(reopened.prefs->get_int("M_LEVEL_NO"), 3);
+}
+
+TEST_F(PrefsFullDisk, FallsAgainWhenTheDiskFillsAfterSavingWorkedAgain) {
+    disk_.full = true;
+    EXPECT_FALSE(prefs_->set_int("M_TOTAL_COINS", 140));
+    EXPECT_FALSE(prefs_->set_int("SELECTED_KITE", 2));
+    disk_.full = false;
+    ASSERT_TRUE(prefs_->set_int("M_LEVEL_NO", 5));
+    EXPECT_EQ(prefs_->save_state(), Prefs::SaveState::Saved) << "the held writes went with it";
+
+    disk_.full = true;
+    EXPECT_FALSE(prefs_->set_int("M_TOTAL_COINS", 160));
+    EXPECT_EQ(prefs_->save_state(), Prefs::SaveState::DiskFull) << "down again after saving worked";
+}
+
+TEST(PrefsWriteFailure, AWriteRefusedForAnotherReasonIsNotCalledAFullDisk) {
+    TempDir dir;
+    auto result = Prefs::open(dir.path());
+    ASSERT_EQ(result.status, Status::Ok) << result.message;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(result.prefs->file_path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(result.prefs->set_int("M_TOTAL_COINS", 250));
+    EXPECT_EQ(result.prefs->save_state(), Prefs::SaveState::Failing);
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(result.prefs->set_int("M_TOTAL_COINS", 260));
+    EXPECT_EQ(result.prefs->save_state(), Prefs::SaveState::Saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrefsFullDiskAtStart, IsRefusedInPlainWords) {
+    test_support::FullDiskVfs disk;
+    disk.full = true;
+    TempDir dir;
+    const auto result = Prefs::open(dir.path());
+    EXPECT_EQ(result.status, Status::Failed);
+    EXPECT_EQ(result.problem, Prefs::OpenProblem::DiskFull) << result.message;
+    EXPECT_THAT(result.message, HasSubstr(dir.path().string()));
+    EXPECT_THAT(result.message, HasSubstr("is full. Free some space"));
 }
 
 }  // namespace

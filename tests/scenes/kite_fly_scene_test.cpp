@@ -211,7 +211,6 @@ TEST(KiteFlySceneRegistry, RegistersTheGameplaySceneAtBuildNumberTwo) {
     World w;
     register_scenes(w);
     EXPECT_TRUE(w.has_scene("Kite_Fly"));
-    EXPECT_FALSE(w.has_scene("Home"));
     EXPECT_TRUE(w.has_scene("Loading"));
     w.load_scene(2);
     w.step(kDt);

@@ -1,14 +1,17 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "engine/backend/sdl/audio_mixer.h"
+#include "engine/backend/sdl/png_writer.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 
@@ -50,11 +53,37 @@ Image surface_to_image(SDL_Surface* s) {
 }
 
 bool write_png(SDL_Surface* s, const std::string& path, std::string& error) {
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
-        error = "Could not save the screenshot to " + path + ": " + IMG_GetError();
-        return false;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const bool ok = write_png_rgb(path, static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, error);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return ok;
+}
+
+// Whether the system has a GPU driver at all. Linux desktops show one as a DRM node; without
+// one, any GL is software, and asking GL would load it (tens of MB) only to put it away.
+bool gpu_device_present() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
     }
+    return false;
+#else
     return true;
+#endif
+}
+
+// GL_RENDERER of the context the renderer just made current; empty when it is not GL.
+std::string gl_renderer_of(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).find("opengl") != 0) return {};
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char*(SDLCALL*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 // Sound through a plain SDL device fed from the frame thread with SDL_QueueAudio.
@@ -133,6 +162,8 @@ struct WindowBackend::Impl {
     InputRouter router;
     bool software = false;
     bool vsync = false;
+    bool hidden = false;
+    Uint64 frame_ticks = 0;  // the display's frame time, pacing frames where vsync does not
     bool fullscreen = false;
     bool screenshot_key = false;
     std::string shot_path;
@@ -172,12 +203,19 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& o, std
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
-    if (!o.force_software) {
+    const bool want_gpu = o.renderer == RendererChoice::Gpu || (o.renderer == RendererChoice::Auto && gpu_device_present());
+    if (want_gpu) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
         impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+        if (impl->renderer && o.renderer == RendererChoice::Auto && is_software_gl(gl_renderer_of(impl->renderer))) {
+            SDL_DestroyRenderer(impl->renderer);
+            impl->renderer = nullptr;
+        }
     }
     if (!impl->renderer) {
+        // The window's own framebuffer, not a GL one SDL might otherwise pick for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
         impl->software = true;
     }
@@ -188,7 +226,8 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& o, std
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     impl->software = impl->software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer says it waits for the display, but on X11 it presents at once.
+    impl->vsync = !impl->software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     if (impl->software) {
         impl->soft = SoftPainter::create(error);
         if (!impl->soft) return nullptr;
@@ -210,15 +249,29 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& o, std
 }
 
 bool WindowBackend::pump_events(World& world) {
+    Impl& m = *impl_;
     AppRequests req;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) impl_->router.handle(e, world, req);
+    if (m.hidden) {
+        // Nothing to draw: sleep until something happens, waking now and then so the game's
+        // clock and its limits still move on.
+        constexpr int kHiddenWaitMs = 100;
+        if (SDL_WaitEventTimeout(&e, kHiddenWaitMs)) m.router.handle(e, world, req);
+    }
+    while (SDL_PollEvent(&e)) m.router.handle(e, world, req);
+    m.hidden = (SDL_GetWindowFlags(m.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     if (req.toggle_fullscreen) toggle_fullscreen();
-    if (req.screenshot) impl_->screenshot_key = true;
+    if (req.screenshot) m.screenshot_key = true;
     if (req.resized) {
         int ww = 0, wh = 0;
-        SDL_GetWindowSize(impl_->window, &ww, &wh);
-        impl_->router.set_window_size(ww, wh);
+        SDL_GetWindowSize(m.window, &ww, &wh);
+        m.router.set_window_size(ww, wh);
+    }
+    if (!m.vsync) {
+        // Frames follow the display the window is on, 60 a second where it does not say.
+        SDL_DisplayMode mode{};
+        const int hz = SDL_GetWindowDisplayMode(m.window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        m.frame_ticks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
     }
     return !req.quit;
 }
@@ -227,6 +280,7 @@ int WindowBackend::draw_width() const { return impl_->fit().width; }
 int WindowBackend::draw_height() const { return impl_->fit().height; }
 
 void WindowBackend::present(const DrawList& list) {
+    if (impl_->hidden && impl_->shot_path.empty()) return;
     const CanvasFit fit = impl_->fit();
     if (impl_->soft) {
         // Our rasterizer paints a streaming texture of the game area; SDL only copies it.
@@ -268,13 +322,12 @@ void WindowBackend::present(const DrawList& list) {
         impl_->shot_path.clear();
     }
     SDL_RenderPresent(impl_->renderer);
-    if (!impl_->vsync) {
-        // Without vsync nothing paces the loop: keep to about 60 frames a second.
+    if (!impl_->vsync && impl_->frame_ticks) {
+        // Without vsync nothing else paces the loop.
         const Uint64 freq = SDL_GetPerformanceFrequency();
-        const Uint64 frame = freq / 60;
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (impl_->last_present && now - impl_->last_present < frame)
-            SDL_Delay(static_cast<Uint32>((frame - (now - impl_->last_present)) * 1000 / freq));
+        if (impl_->last_present && now - impl_->last_present < impl_->frame_ticks)
+            SDL_Delay(static_cast<Uint32>((impl_->frame_ticks - (now - impl_->last_present)) * 1000 / freq));
         impl_->last_present = SDL_GetPerformanceCounter();
     }
 }
@@ -302,6 +355,7 @@ void WindowBackend::toggle_fullscreen() {
 }
 
 bool WindowBackend::software_renderer() const { return impl_->software; }
+bool WindowBackend::hidden() const { return impl_->hidden; }
 bool WindowBackend::has_audio() const { return impl_->audio != nullptr; }
 
 std::string WindowBackend::renderer_name() const {
@@ -371,6 +425,13 @@ bool draw_with_sdl_renderer(const DrawList& list, Image& out, std::string& error
     }
     SDL_FreeSurface(s);
     return ok;
+}
+
+bool is_software_gl(std::string_view gl_renderer) {
+    std::string name(gl_renderer);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    constexpr std::array<std::string_view, 5> kSoftware = {"llvmpipe", "softpipe", "swrast", "software renderer", "swiftshader"};
+    return std::any_of(kSoftware.begin(), kSoftware.end(), [&](std::string_view s) { return name.find(s) != std::string::npos; });
 }
 
 bool open_url(std::string_view url) {

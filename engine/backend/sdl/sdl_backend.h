@@ -10,6 +10,7 @@
 #include "engine/backend/null_backend.h"
 #include "engine/backend/sdl/input_router.h"
 #include "engine/backend/sdl/painter.h"
+#include "engine/backend/sdl/renderer_choice.h"
 #include "engine/backend/sdl/soft_painter.h"
 #include "engine/render/image.h"
 
@@ -21,8 +22,11 @@ struct WindowOptions {
     int height = 720;
     bool audio = true;
     bool vsync = true;
-    bool force_software = false;
+    RendererChoice renderer = RendererChoice::Auto;
 };
+
+// True for the names software GL implementations give as GL_RENDERER.
+bool is_software_gl(std::string_view gl_renderer);
 
 class WindowBackend final : public Backend {
 public:
@@ -44,8 +48,10 @@ public:
     bool take_screenshot_key();
     void toggle_fullscreen();
 
-    // True when there is no GPU and our own rasterizer draws the frames.
+    // True when our own rasterizer draws the frames (no GPU, or asked for).
     bool software_renderer() const;
+    // Minimised or hidden: frames are neither drawn nor presented.
+    bool hidden() const;
     bool has_audio() const;
     std::string renderer_name() const;
 

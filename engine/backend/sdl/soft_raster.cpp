@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/soft_raster.h"
 
+#include "engine/backend/sdl/soft_blend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,27 +9,10 @@ namespace engine::sdl {
 
 namespace {
 
-// a * b / 255, exact at b = 0 and b = 255.
-inline std::uint32_t mul8(std::uint32_t a, std::uint32_t b) { return (a * (b + 1)) >> 8; }
+using blend::mul8;
 
-// Premultiplied source over destination, alpha a (0..255); the result is opaque. No branch:
-// edges of sprites and glyphs would make one unpredictable.
-inline std::uint32_t over(std::uint32_t dst, std::uint32_t src_pm, std::uint32_t a) {
-    const std::uint32_t na = 256 - (a + (a >> 7));  // 0..256
-    const std::uint32_t rb = (src_pm & 0xFF00FFu) + ((((dst & 0xFF00FFu) * na) >> 8) & 0xFF00FFu);
-    const std::uint32_t g = (src_pm & 0x00FF00u) + ((((dst & 0x00FF00u) * na) >> 8) & 0x00FF00u);
-    return 0xFF000000u | rb | g;
-}
-
-// Tints a premultiplied texel by a colour and an alpha: premultiplied again.
-inline std::uint32_t tint(std::uint32_t t, std::uint32_t cr, std::uint32_t cg, std::uint32_t cb, std::uint32_t ca) {
-    const std::uint32_t r = mul8(mul8((t >> 16) & 255u, cr), ca);
-    const std::uint32_t g = mul8(mul8((t >> 8) & 255u, cg), ca);
-    const std::uint32_t b = mul8(mul8(t & 255u, cb), ca);
-    return (mul8(t >> 24, ca) << 24) | (r << 16) | (g << 8) | b;
-}
-
-inline std::int32_t to_fixed(double v) { return static_cast<std::int32_t>(std::clamp(v * 65536.0, -2.0e9, 2.0e9)); }
+// Texels fetched and tinted a chunk at a time, then blended four at a time.
+constexpr int kChunk = 64;
 
 struct Span {
     std::int32_t u, v, du, dv;          // texel units, 16.16
@@ -46,6 +31,17 @@ inline std::uint32_t fetch(const std::uint32_t* tex, int tw, int th, std::int32_
     return tex[ty * tw + tx];
 }
 
+template <bool kClamp>
+inline void fetch_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Span& s) {
+    if (!kClamp && s.dv == 0) {
+        // Along a texel row: most quads on screen are upright.
+        const std::uint32_t* row = tex + (s.v >> 16) * tw;
+        for (int i = 0; i < n; ++i, s.u += s.du) out[i] = row[s.u >> 16];
+        return;
+    }
+    for (int i = 0; i < n; ++i, s.u += s.du, s.v += s.dv) out[i] = fetch<kClamp>(tex, tw, th, s.u, s.v);
+}
+
 // One colour over a textured span: copy, tint, blend, as little as each case needs.
 template <bool kClamp>
 void textured_span(std::uint32_t* px, int n, const RasterImage& img, Span s) {
@@ -53,27 +49,18 @@ void textured_span(std::uint32_t* px, int n, const RasterImage& img, Span s) {
     const std::uint32_t* tex = img.pixels.data();
     const auto cr = static_cast<std::uint32_t>(s.r >> 16), cg = static_cast<std::uint32_t>(s.g >> 16);
     const auto cb = static_cast<std::uint32_t>(s.b >> 16), ca = static_cast<std::uint32_t>(s.a >> 16);
-    const bool white = cr == 255 && cg == 255 && cb == 255;
-    if (white && ca == 255 && img.opaque) {
-        // Plain opaque pictures are copied: most of the city is that.
-        if (s.dv == 0 && !kClamp) {
-            const std::uint32_t* row = tex + (s.v >> 16) * tw;
-            for (int i = 0; i < n; ++i, s.u += s.du) px[i] = row[s.u >> 16];
-        } else {
-            for (int i = 0; i < n; ++i, s.u += s.du, s.v += s.dv) px[i] = fetch<kClamp>(tex, tw, th, s.u, s.v);
-        }
+    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    if (plain && img.opaque) {
+        // Plain opaque pictures are stored as they are: most of the city is that.
+        fetch_n<kClamp>(px, n, tex, tw, th, s);
         return;
     }
-    if (white && ca == 255) {
-        for (int i = 0; i < n; ++i, s.u += s.du, s.v += s.dv) {
-            const std::uint32_t t = fetch<kClamp>(tex, tw, th, s.u, s.v);
-            px[i] = over(px[i], t, t >> 24);
-        }
-        return;
-    }
-    for (int i = 0; i < n; ++i, s.u += s.du, s.v += s.dv) {
-        const std::uint32_t t = tint(fetch<kClamp>(tex, tw, th, s.u, s.v), cr, cg, cb, ca);
-        px[i] = over(px[i], t, t >> 24);
+    std::uint32_t buf[kChunk];
+    for (int done = 0; done < n; done += kChunk) {
+        const int m = std::min(kChunk, n - done);
+        fetch_n<kClamp>(buf, m, tex, tw, th, s);
+        if (!plain) blend::tint_n(buf, m, cr, cg, cb, ca);
+        blend::over_n(px + done, buf, m);
     }
 }
 
@@ -82,19 +69,23 @@ template <bool kTex>
 void shaded_span(std::uint32_t* px, int n, const RasterImage* img, Span s) {
     const int tw = kTex ? img->width : 1, th = kTex ? img->height : 1;
     const std::uint32_t* tex = kTex ? img->pixels.data() : nullptr;
-    for (int i = 0; i < n; ++i) {
-        const auto cr = static_cast<std::uint32_t>(std::clamp(s.r >> 16, 0, 255));
-        const auto cg = static_cast<std::uint32_t>(std::clamp(s.g >> 16, 0, 255));
-        const auto cb = static_cast<std::uint32_t>(std::clamp(s.b >> 16, 0, 255));
-        const auto ca = static_cast<std::uint32_t>(std::clamp(s.a >> 16, 0, 255));
-        s.r += s.dr, s.g += s.dg, s.b += s.db, s.a += s.da;
-        std::uint32_t t = 0xFFFFFFFFu;
-        if constexpr (kTex) {
-            t = fetch<true>(tex, tw, th, s.u, s.v);
-            s.u += s.du, s.v += s.dv;
+    std::uint32_t buf[kChunk];
+    for (int done = 0; done < n; done += kChunk) {
+        const int m = std::min(kChunk, n - done);
+        for (int i = 0; i < m; ++i) {
+            const auto cr = static_cast<std::uint32_t>(std::clamp(s.r >> 16, 0, 255));
+            const auto cg = static_cast<std::uint32_t>(std::clamp(s.g >> 16, 0, 255));
+            const auto cb = static_cast<std::uint32_t>(std::clamp(s.b >> 16, 0, 255));
+            const auto ca = static_cast<std::uint32_t>(std::clamp(s.a >> 16, 0, 255));
+            s.r += s.dr, s.g += s.dg, s.b += s.db, s.a += s.da;
+            std::uint32_t t = 0xFFFFFFFFu;
+            if constexpr (kTex) {
+                t = fetch<true>(tex, tw, th, s.u, s.v);
+                s.u += s.du, s.v += s.dv;
+            }
+            buf[i] = blend::tint(t, cr, cg, cb, ca);
         }
-        t = tint(t, cr, cg, cb, ca);
-        px[i] = over(px[i], t, t >> 24);
+        blend::over_n(px + done, buf, m);
     }
 }
 
@@ -107,8 +98,7 @@ void flat_span(std::uint32_t* px, int n, const Span& s) {
         return;
     }
     if (ca == 0) return;
-    const std::uint32_t t = tint(0xFF000000u | rgb, 255, 255, 255, ca);
-    for (int i = 0; i < n; ++i) px[i] = over(px[i], t, ca);
+    blend::over_one(px, blend::tint(0xFF000000u | rgb, 255, 255, 255, ca), n);
 }
 
 // Whether every texel a span visits lies inside the picture.
@@ -118,6 +108,55 @@ bool inside(const RasterImage& img, const Span& s, int n) {
     const std::int64_t wmax = static_cast<std::int64_t>(img.width) << 16, hmax = static_cast<std::int64_t>(img.height) << 16;
     return std::min(u0, u1) >= 0 && std::max(u0, u1) < wmax && std::min(v0, v1) >= 0 && std::max(v0, v1) < hmax;
 }
+
+// A value that changes by the same amount from row to row (an edge's x, an attribute at the
+// left of the screen): stepped in 32.32 fixed point while it stays in range over the rows it
+// covers, else in double. Clipped near-plane vertices can lie far outside the screen.
+class RowValue {
+public:
+    static constexpr double kOne = 4294967296.0;  // 2^32
+    static constexpr double kRange = 1073741824.0;  // 2^30: fixed point holds it with room to step
+
+    RowValue() = default;
+    RowValue(double first, double step, int rows) : d_(first), dd_(step) {
+        const double last = first + step * std::max(0, rows - 1);
+        fixed_ = std::fabs(first) < kRange && std::fabs(last) < kRange && std::fabs(step) < kRange;
+        if (fixed_) {
+            f_ = round_fixed(first * kOne);
+            df_ = round_fixed(step * kOne);
+        }
+    }
+    void next() {
+        if (fixed_) f_ += df_;
+        else d_ += dd_;
+    }
+    double value() const { return fixed_ ? static_cast<double>(f_) / kOne : d_; }
+    // The first pixel whose centre lies at or right of the value, clamped to [lo, hi].
+    int first_pixel_at_or_after(int lo, int hi) const {
+        if (fixed_) {
+            constexpr std::int64_t half = std::int64_t{1} << 31, one = std::int64_t{1} << 32;
+            const std::int64_t px = (f_ - half + one - 1) >> 32;  // ceil(x - 0.5)
+            return static_cast<int>(std::clamp<std::int64_t>(px, lo, hi));
+        }
+        return static_cast<int>(std::clamp(std::ceil(d_ - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
+    }
+    // 16.16 fixed point at `dx_offset` pixels along a gradient of `dx` (also 16.16).
+    std::int32_t at(std::int64_t dx_offset, std::int64_t dx) const {
+        const std::int64_t v = fixed_ ? (f_ >> 16) + dx_offset * dx
+                                      : static_cast<std::int64_t>(std::clamp(d_ * 65536.0, -4.0e18, 4.0e18)) + dx_offset * dx;
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
+    }
+
+private:
+    // std::llround is a library call; in range, this is the same.
+    static std::int64_t round_fixed(double v) { return static_cast<std::int64_t>(v < 0 ? v - 0.5 : v + 0.5); }
+
+    std::int64_t f_ = 0, df_ = 0;
+    double d_ = 0, dd_ = 0;
+    bool fixed_ = false;
+};
+
+inline std::int32_t to_fixed(double v) { return static_cast<std::int32_t>(std::clamp(v * 65536.0, -2.0e9, 2.0e9)); }
 
 }  // namespace
 
@@ -150,89 +189,110 @@ void raster_triangle(const RasterTarget& t, const RasterImage* img, const Raster
                      const RasterVertex& c) {
     if (!t.pixels || t.width <= 0 || t.height <= 0) return;
     if (img && (img->width <= 0 || img->height <= 0 || img->pixels.empty())) img = nullptr;
-    // Set-up in double: clipped near-plane vertices can lie far outside the screen.
+    // Set-up in double, once a triangle: clipped near-plane vertices can lie far outside.
     const double ax = a.x, ay = a.y;
     const double e1x = b.x - ax, e1y = b.y - ay, e2x = c.x - ax, e2y = c.y - ay;
     const double area = e1x * e2y - e2x * e1y;
     if (!(std::fabs(area) > 1e-9)) return;  // also rejects NaN
     const double inv = 1.0 / area;
-    // Each attribute is a plane f(x, y) = f(a) + dx (x - ax) + dy (y - ay).
-    auto grad = [&](double fa, double fb, double fc, double& dx, double& dy) {
-        const double d1 = fb - fa, d2 = fc - fa;
-        dx = (d1 * e2y - d2 * e1y) * inv;
-        dy = (d2 * e1x - d1 * e2x) * inv;
-    };
-    const double tw = img ? img->width : 1, th = img ? img->height : 1;
-    double udx, udy, vdx, vdy, rdx, rdy, gdx, gdy, bdx, bdy, adx, ady;
-    grad(a.u * tw, b.u * tw, c.u * tw, udx, udy);
-    grad(a.v * th, b.v * th, c.v * th, vdx, vdy);
     const bool gouraud = !(a.color == b.color && b.color == c.color);
-    grad(a.color.r, b.color.r, c.color.r, rdx, rdy);
-    grad(a.color.g, b.color.g, c.color.g, gdx, gdy);
-    grad(a.color.b, b.color.b, c.color.b, bdx, bdy);
-    grad(a.color.a, b.color.a, c.color.a, adx, ady);
     if (!gouraud && a.color.a == 0) return;
 
-    struct Edge {
-        double y0, y1, x0, slope;
-    };
-    Edge edges[3];
-    int ne = 0;
-    const RasterVertex* v[3] = {&a, &b, &c};
-    for (int i = 0; i < 3; ++i) {
-        const RasterVertex& p = *v[i];
-        const RasterVertex& q = *v[(i + 1) % 3];
-        if (p.y == q.y) continue;
-        const RasterVertex& top = p.y < q.y ? p : q;
-        const RasterVertex& bot = p.y < q.y ? q : p;
-        edges[ne++] = {top.y, bot.y, top.x, (static_cast<double>(bot.x) - top.x) / (static_cast<double>(bot.y) - top.y)};
-    }
     const double min_y = std::min({a.y, b.y, c.y}), max_y = std::max({a.y, b.y, c.y});
     const int y_begin = std::max(0, static_cast<int>(std::ceil(std::max(min_y, -1.0) - 0.5)));
     const int y_end = std::min(t.height, static_cast<int>(std::ceil(std::min(max_y, t.height + 1.0) - 0.5)));
+    if (y_begin >= y_end) return;
+    // Wholly left or right of the target: nothing to set up.
+    if (std::max({a.x, b.x, c.x}) < 0.5f || std::min({a.x, b.x, c.x}) > static_cast<float>(t.width) - 0.5f) return;
+    const int rows = y_end - y_begin;
+    const double py0 = y_begin + 0.5;
 
+    // Each attribute is a plane f(x, y) = f(a) + dx (x - ax) + dy (y - ay), stepped down the
+    // rows at the left edge of the screen (pixel centre x = 0.5).
+    struct Attribute {
+        RowValue row;
+        std::int32_t dx = 0;
+    };
+    auto plane = [&](double fa, double fb, double fc) {
+        const double d1 = fb - fa, d2 = fc - fa;
+        const double dx = (d1 * e2y - d2 * e1y) * inv, dy = (d2 * e1x - d1 * e2x) * inv;
+        return Attribute{RowValue(fa + dx * (0.5 - ax) + dy * (py0 - ay), dy, rows), to_fixed(dx)};
+    };
+    const double tw = img ? img->width : 1, th = img ? img->height : 1;
+    Attribute u = plane(a.u * tw, b.u * tw, c.u * tw), v = plane(a.v * th, b.v * th, c.v * th);
+    Attribute cr, cg, cb, ca;
+    if (gouraud) {
+        cr = plane(a.color.r, b.color.r, c.color.r);
+        cg = plane(a.color.g, b.color.g, c.color.g);
+        cb = plane(a.color.b, b.color.b, c.color.b);
+        ca = plane(a.color.a, b.color.a, c.color.a);
+    }
+
+    // The edges that cross the rows, with x stepped from row to row.
+    struct Edge {
+        int row_begin, row_end;  // rows whose centres lie in [top, bottom)
+        RowValue x;
+    };
+    Edge edges[3];
+    int ne = 0;
+    const RasterVertex* vs[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        const RasterVertex& p = *vs[i];
+        const RasterVertex& q = *vs[(i + 1) % 3];
+        if (p.y == q.y) continue;
+        const RasterVertex& top = p.y < q.y ? p : q;
+        const RasterVertex& bot = p.y < q.y ? q : p;
+        const double slope = (static_cast<double>(bot.x) - top.x) / (static_cast<double>(bot.y) - top.y);
+        const int r0 = std::clamp(static_cast<int>(std::ceil(std::clamp<double>(top.y, -1.0, t.height + 1.0) - 0.5)), y_begin, y_end);
+        const int r1 = std::clamp(static_cast<int>(std::ceil(std::clamp<double>(bot.y, -1.0, t.height + 1.0) - 0.5)), y_begin, y_end);
+        if (r0 >= r1) continue;
+        edges[ne++] = {r0, r1, RowValue(top.x + (r0 + 0.5 - top.y) * slope, slope, r1 - r0)};
+    }
+    if (ne < 2) return;
+
+    Span s{};
+    if (!gouraud) {
+        // Exact values: rounding in the plane must not turn white into 254.
+        s.r = a.color.r << 16, s.g = a.color.g << 16, s.b = a.color.b << 16, s.a = a.color.a << 16;
+    }
+    s.du = u.dx;
+    s.dv = v.dx;
+    s.dr = cr.dx, s.dg = cg.dx, s.db = cb.dx, s.da = ca.dx;
     for (int y = y_begin; y < y_end; ++y) {
-        const double py = y + 0.5;
-        double xl = 1e300, xr = -1e300;
+        int x0 = t.width, x1 = 0;
+        bool any = false;
         for (int i = 0; i < ne; ++i) {
-            const Edge& e = edges[i];
-            if (py < e.y0 || py >= e.y1) continue;
-            const double x = e.x0 + (py - e.y0) * e.slope;
-            xl = std::min(xl, x);
-            xr = std::max(xr, x);
+            Edge& e = edges[i];
+            if (y < e.row_begin || y >= e.row_end) continue;
+            const int px = e.x.first_pixel_at_or_after(0, t.width);
+            x0 = any ? std::min(x0, px) : px;
+            x1 = any ? std::max(x1, px) : px;
+            any = true;
+            e.x.next();
         }
-        if (xl > xr) continue;
-        const int x0 = std::max(0, static_cast<int>(std::ceil(std::max(xl, -1.0) - 0.5)));
-        const int x1 = std::min(t.width, static_cast<int>(std::ceil(std::min(xr, t.width + 1.0) - 0.5)));
-        if (x0 >= x1) continue;
-        const double px = x0 + 0.5 - ax, pyy = py - ay;
-        Span s;
-        s.u = to_fixed(a.u * tw + udx * px + udy * pyy);
-        s.v = to_fixed(a.v * th + vdx * px + vdy * pyy);
-        s.du = to_fixed(udx);
-        s.dv = to_fixed(vdx);
-        s.r = to_fixed(a.color.r + rdx * px + rdy * pyy);
-        s.g = to_fixed(a.color.g + gdx * px + gdy * pyy);
-        s.b = to_fixed(a.color.b + bdx * px + bdy * pyy);
-        s.a = to_fixed(a.color.a + adx * px + ady * pyy);
-        s.dr = to_fixed(rdx);
-        s.dg = to_fixed(gdx);
-        s.db = to_fixed(bdx);
-        s.da = to_fixed(adx);
-        if (!gouraud) {
-            // Exact values: rounding in the plane must not turn white into 254.
-            s.r = a.color.r << 16, s.g = a.color.g << 16, s.b = a.color.b << 16, s.a = a.color.a << 16;
+        if (any && x0 < x1) {
+            s.u = u.row.at(x0, u.dx);
+            s.v = v.row.at(x0, v.dx);
+            if (gouraud) {
+                s.r = cr.row.at(x0, cr.dx);
+                s.g = cg.row.at(x0, cg.dx);
+                s.b = cb.row.at(x0, cb.dx);
+                s.a = ca.row.at(x0, ca.dx);
+            }
+            std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + x0;
+            const int n = x1 - x0;
+            if (img) {
+                if (gouraud) shaded_span<true>(row, n, img, s);
+                else if (inside(*img, s, n)) textured_span<false>(row, n, *img, s);
+                else textured_span<true>(row, n, *img, s);
+            } else {
+                if (gouraud) shaded_span<false>(row, n, nullptr, s);
+                else flat_span(row, n, s);
+            }
         }
-        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + x0;
-        const int n = x1 - x0;
-        if (img) {
-            if (gouraud) shaded_span<true>(row, n, img, s);
-            else if (inside(*img, s, n)) textured_span<false>(row, n, *img, s);
-            else textured_span<true>(row, n, *img, s);
-        } else {
-            if (gouraud) shaded_span<false>(row, n, nullptr, s);
-            else flat_span(row, n, s);
-        }
+        u.row.next();
+        v.row.next();
+        if (gouraud) cr.row.next(), cg.row.next(), cb.row.next(), ca.row.next();
     }
 }
 

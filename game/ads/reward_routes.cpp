@@ -1,0 +1,36 @@
+#include "game/ads/reward_routes.h"
+
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "game/home/home_screen.h"
+#include "game/state/prefs_keys.h"
+
+namespace reward_routes {
+
+namespace {
+
+constexpr int kMoneyReward = 1250;
+
+void money(engine::World&) {
+    if (auto* h = HomeScreen::instance.get()) h->Give_MONEY_Increase(kMoneyReward);
+}
+
+// The wheel asked: the sound manager grants the spin when it sees the video completed.
+void free_spin(engine::World& w) { w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 1); }
+
+constexpr Route kRoutes[] = {
+    {1, money, "MONEY_RWD_DONE", "MONEY_VIDEO_DONE"},
+    // Skip level, video kite, triple and 25x rewards: their screens' reward operations are not
+    // in the game yet, so these report the video and grant nothing until they land.
+    {2, nullptr, "SKIP_RWD_DONE", "SKIP_VIDEO_DONE"},
+    {3, nullptr, "KITE_RWD_DONE", "KITE_VIDEO_DONE"},
+    {4, nullptr, "3X_RWD_DONE", "3X_VIDEO_DONE"},
+    {5, nullptr, "25X_RWD_DONE", "25X_VIDEO_DONE"},
+    {6, free_spin, nullptr, nullptr},
+};
+
+}  // namespace
+
+std::span<const Route> routes() { return kRoutes; }
+
+}  // namespace reward_routes

@@ -1,0 +1,76 @@
+#include "scenes/home/tuning.h"
+
+#include <algorithm>
+#include <string>
+
+#include "art/city.h"
+#include "art/kites.h"
+#include "art/props.h"
+#include "art/sky.h"
+#include "art/sounds.h"
+#include "art/ui_skin.h"
+
+namespace home {
+
+namespace {
+
+HomeTuning make_default() {
+    HomeTuning t;
+    t.weathers = {{"Day"}, {"Evening"}, {"Night"}};
+
+    // A few kites already up: they tell a new player at once what the game is about.
+    t.layout.kites = {
+        {7, {250, 250}, 150, 9, 3.4f, 12},
+        {23, {1010, 230}, 130, 7, 2.8f, 10},
+        {41, {330, 420}, 80, 10, 3.9f, 8},
+        {58, {1190, 150}, 70, 12, 3.1f, 7},
+        {80, {1150, 420}, 100, 8, 4.2f, 9},
+    };
+
+    using P = InfoRow::Picture;
+    t.texts.info_rows = {
+        {P::Khech, "Khech pulls your string in: the kite climbs and comes closer."},
+        {P::Dhil, "Dhil lets the string out: the kite flies further away."},
+        {P::Slider, "The slider sets how much string you want out; the kite follows it."},
+        {P::Joystick, "The stick steers your kite across the sky."},
+        {P::Tap, "Strings crossed? Tap fast, more than 3 times, to cut the rival's kite!"},
+    };
+
+    for (int w = 1; w <= static_cast<int>(t.weathers.size()); ++w) {
+        art::SkyLook look = art::sky_look(w);
+        t.skies.push_back(engine::make_texture("Home_Sky_" + look.name, std::move(look.image)));
+        t.skylines.push_back(engine::make_texture("Home_Skyline_" + std::to_string(w), art::skyline(w)));
+    }
+    for (int i = 0; i < art::kUiImageCount; ++i) {
+        const auto id = static_cast<art::UiImage>(i);
+        t.ui_images.push_back(engine::make_texture(std::string(art::ui_image_name(id)), art::ui_image(id)));
+    }
+    for (const FloatingKite& k : t.layout.kites)
+        t.kites.push_back({k.kite_number, engine::make_texture("Home_Kite_" + std::to_string(k.kite_number),
+                                                               art::kite_design(k.kite_number - 1))});
+    t.bunting = engine::make_texture("Home_Bunting", art::bunting_strip());
+    t.white = engine::make_texture("Home_White", engine::Image(4, 4, {255, 255, 255, 255}));
+    t.click_sound = art::sound(art::SoundId::Click);
+    t.buy_sound = art::sound(art::SoundId::Buy);
+    return t;
+}
+
+}  // namespace
+
+int HomeTuning::weather_index(int weather) const {
+    if (weathers.empty()) return -1;
+    return std::clamp(weather, 1, static_cast<int>(weathers.size())) - 1;
+}
+
+engine::TexturePtr HomeTuning::kite_picture(int kite_number) const {
+    for (const KitePicture& k : kites)
+        if (k.kite_number == kite_number) return k.texture;
+    return nullptr;
+}
+
+HomeTuning default_tuning() {
+    static const HomeTuning cached = make_default();
+    return cached;
+}
+
+}  // namespace home

@@ -1,0 +1,173 @@
+#pragma once
+// Every designer value of the home scene "Home" in one place: the layout (canvas units of
+// the 1280x720 layout, y down), the colours, the words of the dialogs and the art.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/math/math.h"
+#include "engine/render/image.h"
+#include "engine/ui/ui.h"
+
+namespace home {
+
+struct Palette {
+    engine::Color gold{1.0f, 0.80f, 0.18f, 1};
+    engine::Color saffron{1.0f, 0.55f, 0.10f, 1};
+    engine::Color panel{0.30f, 0.06f, 0.26f, 0.97f};    // deep magenta behind the dialogs' words
+    engine::Color panel_rim{1.0f, 0.72f, 0.16f, 1};
+    engine::Color shade{0.04f, 0.01f, 0.08f, 0.62f};    // dims the home screen under a dialog
+    engine::Color white{1, 1, 1, 1};
+    engine::Color cream{1.0f, 0.95f, 0.82f, 1};
+    engine::Color switch_on{0.20f, 0.70f, 0.30f, 1};
+    engine::Color switch_off{0.45f, 0.42f, 0.48f, 1};
+    engine::Color top_bar{0.10f, 0.03f, 0.14f, 0.55f};
+};
+
+// One kite drifting over the home screen's sky.
+struct FloatingKite {
+    int kite_number = 1;
+    engine::Vec2 center;
+    float size = 120;
+    float sway_degrees = 8;   // either side of upright
+    float sway_seconds = 3;   // one full swing
+    float bob_pixels = 10;    // up and down
+};
+
+struct WeatherChoice {
+    std::string caption;
+};
+
+struct HomeLayout {
+    // Title and the bar along the top.
+    engine::Vec2 title_center{640, 112};
+    int title_font = 92;
+    std::string title = "KITE FIGHT";
+    engine::Vec2 subtitle_center{640, 182};
+    int subtitle_font = 30;
+    std::string subtitle = "Rule the rooftop sky";
+    float top_bar_height = 64;
+    engine::Vec2 coins_center{1140, 34};   // the coin icon sits left of the number
+    int coins_font = 36;
+    engine::Vec2 credit_center{1140, 96};  // "+N" under the coins while a credit is on its way
+    int credit_font = 40;
+    engine::Vec2 cuts_center{150, 34};
+    int cuts_font = 26;
+
+    // Play, with the level above it, and the two modes under it.
+    engine::Vec2 level_center{640, 262};
+    int level_font = 40;
+    engine::Vec2 play_center{640, 352};
+    engine::Vec2 play_size{360, 128};
+    int play_font = 64;
+    engine::Vec2 mode1_center{520, 468};
+    engine::Vec2 mode2_center{760, 468};
+    engine::Vec2 mode_size{220, 78};
+    int mode_font = 30;
+    std::string mode1_caption = "Classic";
+    std::string mode2_caption = "Festival";
+
+    // Weather choice along the bottom, over the skyline.
+    float weather_y = 616;
+    float weather_spacing = 215;  // room for the chosen one drawn larger
+    engine::Vec2 weather_size{160, 100};
+    int weather_font = 24;
+    float glow_rim = 6;
+    std::string weather_heading = "Choose the sky";
+    float weather_heading_y = 540;
+
+    // Round buttons down the left edge.
+    engine::Vec2 info_center{70, 470};
+    engine::Vec2 settings_center{70, 570};
+    engine::Vec2 exit_center{70, 670};
+    float side_button_size = 84;
+    int side_font = 22;
+    int side_symbol_font = 44;  // the ? and the gear
+
+    // Decoration.
+    float skyline_height = 260;
+    float bunting_y = 80;
+    float bunting_tile_width = 256;
+    std::vector<FloatingKite> kites;
+};
+
+struct DialogLayout {
+    engine::Vec2 info_size{960, 620};
+    float info_row_height = 84;
+    float info_picture = 72;
+    int info_font = 26;
+    engine::Vec2 settings_size{640, 400};
+    engine::Vec2 small_size{620, 320};  // quit and rate
+    int title_font = 44;
+    int body_font = 30;
+    engine::Vec2 button_size{200, 76};
+    int button_font = 32;
+    engine::Vec2 slider_size{320, 32};
+    float slider_handle = 52;
+    engine::Vec2 switch_size{150, 64};
+    float rim = 6;
+};
+
+// The words of the dialogs.
+struct InfoRow {
+    enum class Picture { Khech, Dhil, Slider, Joystick, Tap };
+    Picture picture;
+    std::string words;
+};
+
+struct HomeTexts {
+    std::string info_title = "How to fly";
+    std::vector<InfoRow> info_rows;
+    std::string info_ok = "Let's fly!";
+    std::string settings_title = "Settings";
+    std::string volume = "Volume";
+    std::string vibration = "Vibration";
+    std::string on = "ON";
+    std::string off = "OFF";
+    std::string done = "Done";
+    std::string quit_title = "Leave the rooftops?";
+    std::string quit_body = "Your coins and level are saved.";
+    std::string yes = "Yes";
+    std::string no = "No";
+    std::string rate_title = "Enjoying the fight?";
+    std::string rate_body = "A few stars help other flyers find us.";
+    std::string rate_now = "Rate us";
+    std::string later = "Later";
+    std::string play = "PLAY";
+    std::string info_button = "?";
+    std::string settings_button = "\u2699";  // a gear
+    std::string exit_button = "Exit";
+    std::string cuts_prefix = "Kites cut: ";
+};
+
+struct HomeTuning {
+    Palette colors;
+    HomeLayout layout;
+    DialogLayout dialogs;
+    HomeTexts texts;
+    std::vector<WeatherChoice> weathers;  // entry n - 1 is weather n, as the gameplay scene counts
+
+    // Art, made once.
+    std::vector<engine::TexturePtr> skies;     // same order as weathers
+    std::vector<engine::TexturePtr> skylines;  // same order as weathers
+    std::vector<engine::TexturePtr> ui_images; // by art::UiImage
+    struct KitePicture {
+        int kite_number;
+        engine::TexturePtr texture;
+    };
+    std::vector<KitePicture> kites;            // only the designs this screen shows
+    engine::TexturePtr bunting;
+    engine::TexturePtr white;                  // plain panels and rims
+    engine::AudioClipPtr click_sound;
+    engine::AudioClipPtr buy_sound;
+
+    // The sky and skyline for a stored weather, the nearest one when it is outside the list.
+    int weather_index(int weather) const;
+    engine::TexturePtr kite_picture(int kite_number) const;
+};
+
+// Designer values with the art loaded. The art is made once per process and shared.
+HomeTuning default_tuning();
+
+}  // namespace home

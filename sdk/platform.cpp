@@ -1,0 +1,79 @@
+#include "sdk/platform.h"
+
+#include "engine/core/world.h"
+#include "sdk/admob/mobile_ads.h"
+#include "sdk/analytics/analytics.h"
+#include "sdk/applovin/max_sdk.h"
+#include "sdk/audience_network/audience_network.h"
+#include "sdk/ironsource/ironsource.h"
+#include "sdk/zelvo/zelvo_ads.h"
+
+namespace sdk {
+
+Platform::Platform() = default;
+Platform::~Platform() = default;
+
+Platform& Platform::of(engine::World& world) {
+    auto& p = world.subsystem<Platform>(engine::SubsystemSlot::Platform);
+    if (!p.world_) p.bind(world);
+    return p;
+}
+
+void Platform::bind(engine::World& world) {
+    world_ = &world;
+    network_ = std::make_unique<sim::SimNetwork>(world);
+}
+
+// Each stand-in is made when the game first asks for it.
+admob::MobileAds& Platform::admob() {
+    if (!admob_) admob_ = std::make_unique<admob::MobileAds>(*world_, *network_);
+    return *admob_;
+}
+max::MaxSdk& Platform::applovin() {
+    if (!applovin_) applovin_ = std::make_unique<max::MaxSdk>(*world_, *network_);
+    return *applovin_;
+}
+ironsource::IronSource& Platform::ironsource() {
+    if (!ironsource_) ironsource_ = std::make_unique<ironsource::IronSource>(*world_, *network_);
+    return *ironsource_;
+}
+zelvo::ZelvoAds& Platform::zelvo() {
+    if (!zelvo_) zelvo_ = std::make_unique<zelvo::ZelvoAds>(*world_, *network_);
+    return *zelvo_;
+}
+audience_network::AudienceNetwork& Platform::audience_network() {
+    if (!audience_network_) audience_network_ = std::make_unique<audience_network::AudienceNetwork>(*world_, *network_);
+    return *audience_network_;
+}
+analytics::Analytics& Platform::analytics() {
+    if (!analytics_) analytics_ = std::make_unique<analytics::Analytics>(*world_, *network_);
+    return *analytics_;
+}
+
+void Platform::frame(engine::FramePhase phase, engine::World& /*world*/, double dt) {
+    // Input runs on scaled time; the networks keep the wall clock, so read the unscaled step.
+    if (phase != engine::FramePhase::Input || !network_) return;
+    network_->frame(world_->unscaled_delta_time());
+    (void)dt;
+}
+
+namespace admob {
+MobileAds& mobile_ads(engine::World& world) { return Platform::of(world).admob(); }
+}  // namespace admob
+namespace max {
+MaxSdk& max_sdk(engine::World& world) { return Platform::of(world).applovin(); }
+}  // namespace max
+namespace ironsource {
+IronSource& ironsource(engine::World& world) { return Platform::of(world).ironsource(); }
+}  // namespace ironsource
+namespace zelvo {
+ZelvoAds& zelvo_ads(engine::World& world) { return Platform::of(world).zelvo(); }
+}  // namespace zelvo
+namespace audience_network {
+AudienceNetwork& audience_network(engine::World& world) { return Platform::of(world).audience_network(); }
+}  // namespace audience_network
+namespace analytics {
+Analytics& analytics(engine::World& world) { return Platform::of(world).analytics(); }
+}  // namespace analytics
+
+}  // namespace sdk
