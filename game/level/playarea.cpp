@@ -7,7 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
-#include "game/level/level_hooks.h"
+#include "game/ads/aio_ads_manager.h"
+#include "game/analytics/gameanalytics_init_script.h"
 #include "game/shell/one_shot_sound.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
@@ -45,6 +46,9 @@ int add_to(engine::Prefs& prefs, std::string_view key, int amount) {
 }
 }  // namespace stored
 
+AIO_Ads_Manager* facade() { return AIO_Ads_Manager::instance.get(); }
+GameAnalytics_INIT_Script* reporter() { return GameAnalytics_INIT_Script::instance.get(); }
+
 void set_active(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto* obj = o.get()) obj->set_active(on);
 }
@@ -68,9 +72,9 @@ float PlayArea::level_target(const std::vector<float>& targets, int level) {
 void PlayArea::start() {
     engine::World& w = world();
     engine::Prefs& prefs = w.prefs();
-    // 1-2
+    // 1
     w.set_time_scale(1.0f);
-    level_hooks::AppLovin_Banner_Hide();
+    // 2. The AppLovin MAX banner is hidden here once that manager is in the game.
 
     // 3. Sky and light of the chosen weather.
     const int weather = prefs.get_int(keys::SelectedWeather);
@@ -99,8 +103,8 @@ void PlayArea::start() {
     show_vibration(prefs.get_int(keys::GAME_VIBRATION) != 0);
 
     // 9-10
-    if (level_hooks::ad_facade_live()) level_hooks::AIO_Show_Banner();
-    level_hooks::LEVEL_START_Count(LVL_NO);
+    if (auto* ads = facade()) ads->AIO_Show_Banner();
+    if (auto* a = reporter()) a->LEVEL_START_Count(LVL_NO);
 }
 
 void PlayArea::update() {
@@ -144,11 +148,11 @@ engine::Routine PlayArea::Wait_For_Coin_INC(int amount) {
 engine::Routine PlayArea::Delay_GameOver() {
     co_await engine::wait_seconds(kEndScreenDelay);
     Check_Special_Reward_Dialog();
-    level_hooks::LEVEL_FAIL_Count(LVL_NO);
+    if (auto* a = reporter()) a->LEVEL_FAIL_Count(LVL_NO);
     set_active(GameOver_Can, true);
     GameOver_Sound();
     co_await engine::wait_seconds(kInterstitialDelay);
-    if (level_hooks::ad_facade_live()) level_hooks::AIO_Show_INS();
+    if (auto* ads = facade()) ads->AIO_Show_INS();
 }
 
 engine::Routine PlayArea::Delay_LevelComplete() {
@@ -165,7 +169,7 @@ engine::Routine PlayArea::Delay_LevelComplete() {
     stored::add_to(prefs, keys::M_TOTAL_COINS, LVL_RWD);
     // 7-10: the level just completed is reported, then the number moves on before the
     // screen's buttons can be pressed.
-    level_hooks::LEVEL_Comp_Count(LVL_NO, cut);
+    if (auto* a = reporter()) a->LEVEL_Comp_Count(LVL_NO, cut);
     set_active(LevelUP_Can, true);
     LVL_UP_Sound();
     stored::add_to(prefs, keys::M_LEVEL_NO, 1);
@@ -178,7 +182,7 @@ engine::Routine PlayArea::Delay_LevelComplete() {
     }
     // 12-13
     co_await engine::wait_seconds(kInterstitialDelay);
-    if (level_hooks::ad_facade_live()) level_hooks::AIO_Show_INS();
+    if (auto* ads = facade()) ads->AIO_Show_INS();
 }
 
 void PlayArea::Check_Special_Reward_Dialog() {
@@ -235,12 +239,12 @@ void PlayArea::BT_Restart() { reload_level(); }
 void PlayArea::BT_Next() { reload_level(); }
 
 void PlayArea::BT_HOME() {
-    if (level_hooks::ad_facade_live()) level_hooks::AIO_Show_INS();
+    if (auto* ads = facade()) ads->AIO_Show_INS();
     world().load_scene(scenes::Home);
 }
 
 void PlayArea::BT_Promo_ADS_Click() {
-    if (level_hooks::ad_facade_live()) level_hooks::BT_ADS_CLIK();
+    if (auto* ads = facade()) ads->BT_ADS_CLIK();
 }
 
 void PlayArea::Sound_Volume() {
@@ -275,9 +279,9 @@ void PlayArea::video_unavailable() {
 
 void PlayArea::BT_WatchVideo_TO_SKIP_LVL() {
     world().prefs().set_int(keys::REWARD_ADS_TYPE, 2);
-    if (level_hooks::ad_facade_live()) level_hooks::AIO_Show_RWD();
+    if (auto* ads = facade()) ads->AIO_Show_RWD();
     else video_unavailable();
-    level_hooks::Show_Tracking("SKIP_RWD_CLICK", "SKIP_VIDEO_CLICK");
+    if (auto* a = reporter()) a->Show_Tracking("SKIP_RWD_CLICK", "SKIP_VIDEO_CLICK");
 }
 
 void PlayArea::BT_SKIP_LVL() {
@@ -287,9 +291,9 @@ void PlayArea::BT_SKIP_LVL() {
 
 void PlayArea::BT_WatchVideo_TO_3xReward() {
     world().prefs().set_int(keys::REWARD_ADS_TYPE, 4);
-    if (level_hooks::ad_facade_live()) level_hooks::AIO_Show_RWD();
+    if (auto* ads = facade()) ads->AIO_Show_RWD();
     else video_unavailable();
-    level_hooks::Show_Tracking("3X_RWD_CLICK", "3X_VIDEO_CLICK");
+    if (auto* a = reporter()) a->Show_Tracking("3X_RWD_CLICK", "3X_VIDEO_CLICK");
 }
 
 void PlayArea::Video_Success_to_3X_Reward() {

@@ -121,15 +121,15 @@ struct CrowdTuning {
 };
 
 struct HudTuning {
-    engine::Vec2 joystick_center{170.0f, 550.0f};  // canvas units, y down
+    engine::Vec2 joystick_center{170.0f, 520.0f};  // canvas units, y down; the bottom 64 are the banner's
     float joystick_size = 240.0f;
     float joystick_radius = 90.0f;
     float knob_size = 110.0f;
     float arrow_size = 64.0f;
-    engine::Vec2 khech_center{1150.0f, 590.0f};
-    engine::Vec2 dhil_center{955.0f, 610.0f};
+    engine::Vec2 khech_center{1150.0f, 545.0f};
+    engine::Vec2 dhil_center{955.0f, 565.0f};
     float big_button_size = 170.0f;
-    engine::Vec2 slider_center{640.0f, 668.0f};
+    engine::Vec2 slider_center{640.0f, 618.0f};
     engine::Vec2 slider_size{440.0f, 36.0f};
     float slider_handle_size = 56.0f;
     engine::Vec2 tap_center{1120.0f, 300.0f};

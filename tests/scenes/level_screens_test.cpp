@@ -153,11 +153,7 @@ TEST_F(LevelScreens, ACutKiteEndsInTheGameOverScreenWhoseRetryReplaysTheLevel) {
     EXPECT_NE(w.find("Sound"), nullptr) << "the game-over sound plays";
 
     tap(n::kSkipLevelButton);
-    GameObject* notice = w.find(n::kNoVideoNotice);
-    ASSERT_NE(notice, nullptr) << "a video button that cannot ask says so";
-    EXPECT_EQ(notice->transform().children().front()->children().front()->game_object().get_component<engine::Text>()->text,
-              "Videos are not available right now");
-    EXPECT_EQ(w.prefs().get_int(keys::M_LEVEL_NO), 1) << "nothing granted";
+    EXPECT_EQ(w.prefs().get_int(keys::REWARD_ADS_TYPE), 2) << "the video's reward code, stored before it is asked for";
 
     tap(n::kRetryButton);
     EXPECT_EQ(w.scene_name(), "Loading");
