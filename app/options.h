@@ -11,7 +11,9 @@
 namespace kite_app {
 
 // When --screenshot is taken: after the last frame, or part-way into the first string fight.
-enum class ShotMoment { End, Fight };
+// When --screenshot is taken: after the last frame, part-way into the first string fight, on
+// the first level-complete or game-over screen, or with the pause menu open.
+enum class ShotMoment { End, Fight, LevelComplete, GameOver, Pause };
 
 struct Options {
     bool headless = false;
@@ -27,6 +29,7 @@ struct Options {
     std::optional<int> weather;  // written to the preference store before the scene loads
     engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
     bool autoplay = false;
+    std::optional<int> levels;  // autoplay until this many levels have ended
     bool offline = false;
     bool log = false;  // echo the game's log lines on stderr
     bool help = false;

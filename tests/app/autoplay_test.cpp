@@ -60,3 +60,23 @@ TEST(Autoplay, LosesSomeAndRestartsAfterwards) {
     EXPECT_GE(t.rivals_cut, 1);
     EXPECT_GT(t.fights, t.player_cut + 1);  // it kept fighting after being cut
 }
+
+TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
+    std::ostringstream out, err;
+    const int code = kite_app::run({"--headless", "--autoplay", "--levels", "5", "--seed", "1", "--data-dir",
+                                    test_util::temp_dir("autoplay-levels")},
+                                   out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    std::smatch m;
+    const std::string line = out.str();
+    static const std::regex re("^levels=(\\d+) won=(\\d+) lost=(\\d+) rivals_cut=(\\d+) coins=(\\d+) frames=(\\d+)\n$");
+    ASSERT_TRUE(std::regex_match(line, m, re)) << "not the one summary line: '" << line << "'";
+    const int levels = std::stoi(m[1]), won = std::stoi(m[2]), lost = std::stoi(m[3]);
+    const int rivals = std::stoi(m[4]), coins = std::stoi(m[5]);
+    EXPECT_EQ(levels, 5);
+    EXPECT_EQ(won + lost, 5);
+    EXPECT_GE(rivals, 2 * won) << "a won level cut its target, two at least";
+    // First-run coins, 15 to 24 a rival cut, and 30 to 44 a rival for each won level.
+    EXPECT_GE(coins, 100 + rivals * 15);
+    EXPECT_GT(std::stoll(m[6]), 5 * 180) << "each level has its two seconds before the screen";
+}
