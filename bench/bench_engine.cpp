@@ -54,6 +54,33 @@ void BM_TriggerStepThinStrings(benchmark::State& state) {
     w.run_frames(2);
     for (auto _ : state) w.step();
 }
-BENCHMARK(BM_TriggerStepThinStrings)->Arg(5)->Arg(33)->Unit(benchmark::kMicrosecond);
+// Strings side by side along a row of rooftops: with a broad phase the step grows with the
+// strings, not with their pairs.
+BENCHMARK(BM_TriggerStepThinStrings)->Arg(5)->Arg(33)->Arg(129)->Arg(513)->Unit(benchmark::kMicrosecond);
+
+// A kite three levels down under a spawn point: it steps and turns, and the scripts ask for its
+// world pose and its anchor's several times a frame, as the flight scripts do.
+void BM_WorldPoseAsksOfAMovingKite(benchmark::State& state) {
+    World w;
+    GameObject* point = w.create("point");
+    point->transform().set_position({3, 10, 40});
+    point->transform().set_rotation(euler(0, 30, 0));
+    GameObject* root = w.create("root", point);
+    GameObject* kite = w.create("kite", root);
+    GameObject* anchor = w.create("anchor", root);
+    kite->transform().set_local_position({0, 8, 20});
+    Transform& k = kite->transform();
+    Transform& a = anchor->transform();
+    float sum = 0;
+    for (auto _ : state) {
+        k.translate({0, 0.01f, 0.05f});
+        sum += distance(a.position(), k.position());
+        k.set_rotation(look_rotation_with_roll(a.position() - k.position(), 10.0f));
+        a.look_at(k.position());
+        sum += k.transform_point({0, 0, 1}).x + a.transform_point({0, 0, 2}).y;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_WorldPoseAsksOfAMovingKite)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // One logic frame of the gameplay scene (no drawing) once play is under way, with the designed
-// four spawn points and with thirty-two. The player holds a string length and wins every fight;
+// four spawn points, with thirty-two and with a hundred and twenty-eight. The player holds a string length and wins every fight;
 // a kite lost to a double contact is replaced by reloading, off the clock.
 #include <benchmark/benchmark.h>
 
@@ -61,6 +61,6 @@ void BM_KiteFlyLogicFrame(benchmark::State& state) {
     state.counters["reloads"] = reloads;
     reset_level_flags();
 }
-BENCHMARK(BM_KiteFlyLogicFrame)->Arg(4)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KiteFlyLogicFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

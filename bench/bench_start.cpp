@@ -1,6 +1,6 @@
 // Whole-process start-up, measured in one run so that both sides see the same machine: the
-// game from nothing to its first headless screenshot on disk, against a bare SDL window
-// opened and presented once. Both run alternately; the medians and their ratio are reported.
+// game from nothing to its first headless screenshot of a level on disk, against a bare SDL
+// window opened and presented once. Both run alternately; medians and their ratio reported.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,7 +46,7 @@ void BM_StartToScreenshotAgainstBareWindow(benchmark::State& state) {
     std::vector<double> game, bare;
     for (auto _ : state) {
         const double b = run_seconds({KITE_BARE_WINDOW});
-        const double g = run_seconds({KITE_GAME, "--headless", "--frames", "1", "--data-dir", (dir / "data").string(),
+        const double g = run_seconds({KITE_GAME, "--headless", "--scene", "Kite_Fly", "--frames", "1", "--data-dir", (dir / "data").string(),
                                       "--screenshot", shot});
         if (b < 0 || g < 0) {
             state.SkipWithError(b < 0 ? "the bare window did not open" : "the game did not save its screenshot");

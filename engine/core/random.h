@@ -15,6 +15,9 @@ public:
         if (hi <= lo) return lo;
         return std::uniform_int_distribution<int>(lo, hi)(gen_);
     }
+    // Uniform index into a list of n entries: [0, n - 1]; the same draw as range_int(0, n - 1),
+    // so seeded runs keep their results. n <= 0 returns 0; callers check for an empty list.
+    int index(int n) { return range_int(0, n - 1); }
     // Uniform float in [lo, hi].
     float range_float(float lo, float hi) {
         if (hi <= lo) return lo;

@@ -6,63 +6,87 @@
 
 namespace engine {
 
-// Walked with quaternions rather than 4x4 matrices: scripts ask for world poses many times a
-// frame, and this is most of what a frame of flight costs.
-Vec3 Transform::transform_point(Vec3 local) const {
-    const Vec3 p = local_position_ + local_rotation_ * (local_scale_ * local);
-    return parent_ ? parent_->transform_point(p) : p;
+void Transform::refresh() const {
+    const glm::mat3 r = glm::mat3_cast(local_rotation_);
+    const glm::mat3 rs(r[0] * local_scale_.x, r[1] * local_scale_.y, r[2] * local_scale_.z);
+    if (!parent_) {
+        pose_ = {rs, local_position_, local_rotation_, local_scale_};
+    } else {
+        const Pose& p = parent_->pose();
+        pose_ = {p.linear * rs, p.linear * local_position_ + p.origin, glm::normalize(p.rotation * local_rotation_),
+                 p.scale * local_scale_};
+    }
+    stale_ = false;
+    origin_stale_ = false;
 }
 
-Vec3 Transform::inverse_transform_point(Vec3 world) const {
-    const Vec3 p = parent_ ? parent_->inverse_transform_point(world) : world;
-    const Vec3 v = glm::conjugate(local_rotation_) * (p - local_position_);
-    auto safe_div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    return {safe_div(v.x, local_scale_.x), safe_div(v.y, local_scale_.y), safe_div(v.z, local_scale_.z)};
+void Transform::refresh_origin() const {
+    if (!parent_) {
+        pose_.origin = local_position_;
+    } else {
+        const Pose& p = parent_->pose();
+        pose_.origin = p.linear * local_position_ + p.origin;
+    }
+    origin_stale_ = false;
+}
+
+void Transform::refresh_inverse() const {
+    // Undone level by level, as S^-1 R^T (p - t) down from the root: a zero scale flattens its
+    // axis instead of dividing by it.
+    auto safe_inv = [](float s) { return s != 0.0f ? 1.0f / s : 0.0f; };
+    const glm::mat3 r = glm::mat3_cast(local_rotation_);
+    const glm::mat3 inv_rs = glm::transpose(glm::mat3(r[0] * safe_inv(local_scale_.x), r[1] * safe_inv(local_scale_.y),
+                                                      r[2] * safe_inv(local_scale_.z)));
+    if (!parent_) {
+        inverse_ = {inv_rs, inv_rs * -local_position_};
+    } else {
+        const Inverse& p = parent_->inverse();
+        inverse_ = {inv_rs * p.linear, inv_rs * (p.origin - local_position_)};
+    }
+    inverse_stale_ = false;
+}
+
+void Transform::moved() {
+    if (stale_ && inverse_stale_) return;
+    stale_ = true;
+    inverse_stale_ = true;
+    for (Transform* c : children_) c->moved();
+}
+
+void Transform::shifted() {
+    if ((stale_ || origin_stale_) && inverse_stale_) return;
+    origin_stale_ = true;
+    inverse_stale_ = true;
+    for (Transform* c : children_) c->shifted();
 }
 
 Mat4 Transform::local_to_world() const {
-    const glm::mat3 r = glm::mat3_cast(local_rotation_);
-    Mat4 m(1.0f);
-    m[0] = Vec4(r[0] * local_scale_.x, 0);
-    m[1] = Vec4(r[1] * local_scale_.y, 0);
-    m[2] = Vec4(r[2] * local_scale_.z, 0);
-    m[3] = Vec4(local_position_, 1);
-    return parent_ ? parent_->local_to_world() * m : m;
-}
-
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+    const Pose& p = pose();
+    Mat4 m(p.linear);
+    m[3] = Vec4(p.origin, 1);
+    return m;
 }
 
 void Transform::set_position(Vec3 world) {
     local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-}
-
-Quat Transform::rotation() const {
-    Quat q = local_rotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->local_rotation_ * q;
-    return parent_ ? glm::normalize(q) : q;
+    shifted();
 }
 
 void Transform::set_rotation(Quat world) {
     local_rotation_ = glm::normalize(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
+    moved();
 }
 
 void Transform::translate(Vec3 v) {
-    // The world step is rotation() * v; in the parent's space that is our own rotation of v,
-    // undone by the parent's scale. No world pose needs to be worked out.
-    const Vec3 step = local_rotation_ * v;
+    // The world step is our world rotation of v; the parent's inverse takes it into the space
+    // our position is kept in, whatever the scales and turns above. Only the parent's pose is
+    // needed, and it rarely moves while we do.
     if (!parent_) {
-        local_position_ += step;
-        return;
+        local_position_ += local_rotation_ * v;
+    } else {
+        local_position_ += parent_->inverse().linear * (parent_->rotation() * (local_rotation_ * v));
     }
-    const Vec3 ps = parent_->lossy_scale();
-    auto safe_div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    local_position_ += Vec3(safe_div(step.x, ps.x), safe_div(step.y, ps.y), safe_div(step.z, ps.z));
-}
-
-Vec3 Transform::lossy_scale() const {
-    return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+    shifted();
 }
 
 void Transform::set_parent(Transform* parent, bool world_position_stays) {
@@ -77,6 +101,7 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    moved();
     if (world_position_stays) {
         set_position(pos);
         set_rotation(rot);

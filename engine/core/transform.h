@@ -1,6 +1,8 @@
 #pragma once
-// Position, rotation and scale in a parent-child hierarchy. World values are derived from
-// the parent chain on demand; hierarchies in this game are a few levels deep.
+// Position, rotation and scale in a parent-child hierarchy. The world pose is worked out from
+// the parent's when first asked for and kept until this object or one above it moves, turns,
+// rescales or changes parent: scripts ask for world poses many times a frame, and most objects
+// do not move between the asks.
 #include <string_view>
 #include <vector>
 
@@ -19,21 +21,30 @@ public:
     GameObject& game_object() const { return *owner_; }
 
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        shifted();
+    }
     Quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(Quat q) { local_rotation_ = glm::normalize(q); }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = glm::normalize(q);
+        moved();
+    }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        moved();
+    }
     Vec3 local_euler_angles() const { return engine::euler_angles(local_rotation_); }
     void set_local_euler_angles(Vec3 e) { set_local_rotation(euler(e)); }
 
-    Vec3 position() const;
+    Vec3 position() const { return pose().origin; }
     void set_position(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return pose().rotation; }
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return engine::euler_angles(rotation()); }
     void set_euler_angles(Vec3 e) { set_rotation(euler(e)); }
-    Vec3 lossy_scale() const;
+    Vec3 lossy_scale() const { return pose().scale; }
 
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 up() const { return rotation() * kUp; }
@@ -46,8 +57,9 @@ public:
     void rotate(Vec3 euler_deg) { set_local_rotation(local_rotation_ * euler(euler_deg)); }
     void look_at(Vec3 target, Vec3 up = kUp) { set_rotation(look_rotation(target - position(), up)); }
 
-    Vec3 transform_point(Vec3 local) const;
-    Vec3 inverse_transform_point(Vec3 world) const;
+    Vec3 transform_point(Vec3 local) const { return pose().linear * local + pose().origin; }
+    // A zero scale anywhere above flattens that axis to 0 rather than dividing by it.
+    Vec3 inverse_transform_point(Vec3 world) const { return inverse().linear * world + inverse().origin; }
     Mat4 local_to_world() const;
 
     Transform* parent() const { return parent_; }
@@ -60,12 +72,47 @@ public:
 private:
     friend class GameObject;
     friend class World;
+
+    // Local to world (scale, rotation and position of the whole chain).
+    struct Pose {
+        glm::mat3 linear{1.0f};
+        Vec3 origin{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    // World to local; asked for far less often, so kept apart and worked out on its own.
+    struct Inverse {
+        glm::mat3 linear{1.0f};
+        Vec3 origin{0, 0, 0};
+    };
+    const Pose& pose() const {
+        if (stale_) refresh();
+        else if (origin_stale_) refresh_origin();
+        return pose_;
+    }
+    const Inverse& inverse() const {
+        if (inverse_stale_) refresh_inverse();
+        return inverse_;
+    }
+    void refresh() const;
+    void refresh_origin() const;
+    void refresh_inverse() const;
+    // Whatever is stale here is stale in every child too, so marking stops where it finds that.
+    // A move alone leaves the turns and scales of the chain as they were: only origins go stale.
+    void moved();
+    void shifted();
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
+    mutable Pose pose_;
+    mutable Inverse inverse_;
+    mutable bool stale_ = true;
+    mutable bool origin_stale_ = true;
+    mutable bool inverse_stale_ = true;
 };
 
 }  // namespace engine

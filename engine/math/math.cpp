@@ -11,9 +11,31 @@ float wrap_degrees(float deg) {
     return w;
 }
 
+namespace {
+// Past this, pitch is taken as straight up or down and the roll folds into the yaw.
+constexpr float kGimbalSine = 0.99999f;
+
+// A turn about one unit axis, built as glm::angleAxis builds it but without normalising the axis.
+Quat about_x(float deg) {
+    const float h = deg_to_rad(deg) * 0.5f;
+    return Quat(std::cos(h), std::sin(h), 0, 0);
+}
+Quat about_y(float deg) {
+    const float h = deg_to_rad(deg) * 0.5f;
+    return Quat(std::cos(h), 0, std::sin(h), 0);
+}
+Quat about_z(float deg) {
+    const float h = deg_to_rad(deg) * 0.5f;
+    return Quat(std::cos(h), 0, 0, std::sin(h));
+}
+// sin(x) of a unit quaternion's angles, as euler_angles reads it from the matrix.
+float pitch_sine(const Quat& q) { return -(2.0f * (q.y * q.z - q.w * q.x)); }
+bool near_vertical(float sx) { return sx > kGimbalSine || sx < -kGimbalSine; }
+}  // namespace
+
 Quat euler(float x, float y, float z) {
     // Applied z, then x, then y: q = qy * qx * qz.
-    return angle_axis(y, kUp) * angle_axis(x, kRight) * angle_axis(z, kForward);
+    return about_y(y) * about_x(x) * about_z(z);
 }
 
 Vec3 euler_angles(const Quat& qin) {
@@ -23,7 +45,7 @@ Vec3 euler_angles(const Quat& qin) {
     // Row 1, column 2 of R = -sin(x).
     const float sx = -m[2][1];
     float x, y, z;
-    if (sx > 0.99999f || sx < -0.99999f) {
+    if (near_vertical(sx)) {
         // Gimbal lock: put all yaw into y, roll 0.
         x = sx > 0 ? kPi / 2 : -kPi / 2;
         y = std::atan2(-m[0][2], m[0][0]);
@@ -37,22 +59,62 @@ Vec3 euler_angles(const Quat& qin) {
 }
 
 Quat look_rotation(Vec3 forward, Vec3 up) {
-    const float len = glm::length(forward);
-    if (len < 1e-6f) return identity_rotation();
-    const Vec3 f = forward / len;
+    // Runs for every kite and string every frame: one square root per axis made unit.
+    const float len2 = glm::dot(forward, forward);
+    if (len2 < 1e-12f) return identity_rotation();
+    const Vec3 f = forward * (1.0f / std::sqrt(len2));
     Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
+    float r2 = glm::dot(r, r);
+    if (r2 < 1e-12f) {
         // Looking straight along up: any right axis will do; pick one that keeps yaw stable.
         r = glm::cross(Vec3(0, 0, 1), f);
-        if (glm::length(r) < 1e-6f) r = Vec3(1, 0, 0);
+        r2 = glm::dot(r, r);
+        if (r2 < 1e-12f) {
+            r = Vec3(1, 0, 0);
+            r2 = 1.0f;
+        }
     }
-    r = glm::normalize(r);
+    r *= 1.0f / std::sqrt(r2);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m;
     m[0] = r;  // local X
     m[1] = u;  // local Y
     m[2] = f;  // local Z
     return glm::normalize(glm::quat_cast(m));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+float roll_degrees(const Quat& qin) {
+    // The entries of euler_angles' matrix that its roll reads, straight from the quaternion.
+    const Quat q = glm::normalize(qin);
+    if (near_vertical(pitch_sine(q))) return 0.0f;
+    const float m01 = 2.0f * (q.x * q.y + q.w * q.z);
+    const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    return wrap_degrees(rad_to_deg(std::atan2(m01, m11)));
+}
+
+Quat with_roll(const Quat& qin, float roll_deg) {
+    // q = qy * qx * qz(roll now), so q * qz(new - now) = qy * qx * qz(new).
+    const Quat q = glm::normalize(qin);
+    if (near_vertical(pitch_sine(q))) {
+        const Vec3 e = euler_angles(q);
+        return euler(e.x, e.y, roll_deg);
+    }
+    return glm::normalize(q * about_z(roll_deg - roll_degrees(q)));
+}
+
+Quat look_rotation_with_roll(Vec3 forward, float roll_deg) {
+    // A look rotation towards world up has no roll of its own (its right axis stays level), so
+    // the roll is one more turn about its forward axis; straight up or down needs the angles.
+    const Quat look = look_rotation(forward, kUp);
+    if (near_vertical(pitch_sine(look))) {
+        const Vec3 e = euler_angles(look);
+        return euler(e.x, e.y, roll_deg);
+    }
+    return glm::normalize(look * about_z(roll_deg));
 }
 
 }  // namespace engine

@@ -34,6 +34,15 @@ Vec3 euler_angles(const Quat& q);
 // Turns local +Z to `forward` with local +Y as close to `up` as possible.
 Quat look_rotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 
+// The rules that keep a roll while they turn are stated in Euler angles; these give the same
+// rotations without converting out and back.
+// euler_angles(q).z alone.
+float roll_degrees(const Quat& q);
+// euler(x, y, roll) where (x, y, _) = euler_angles(q): q with its roll replaced.
+Quat with_roll(const Quat& q, float roll_deg);
+// euler(x, y, roll) where (x, y, _) = euler_angles(look_rotation(forward, world up)).
+Quat look_rotation_with_roll(Vec3 forward, float roll_deg);
+
 inline Vec3 rotate(const Quat& q, Vec3 v) { return q * v; }
 inline float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
 

@@ -129,10 +129,39 @@ void Physics::step(float dt) {
         live_.push_back(e);
     }
 
+    // Sort and sweep along the axis the boxes spread most on: only boxes whose extents meet on
+    // it are paired, so the cost follows the colliders and their contacts, not their square.
+    Vec3 mean(0), spread(0);
+    for (const Entry& e : live_) mean += e.box.center;
+    if (!live_.empty()) mean /= static_cast<float>(live_.size());
+    for (const Entry& e : live_) spread += (e.box.center - mean) * (e.box.center - mean);
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+    // Last step's order is nearly right when the same boxes take part: insertion sort fixes it
+    // in about one pass.
+    if (order_.size() != live_.size()) {
+        order_.resize(live_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    }
+    const auto before = [&](std::size_t a, std::size_t b) {
+        return live_[a].lo[axis] < live_[b].lo[axis] || (live_[a].lo[axis] == live_[b].lo[axis] && a < b);
+    };
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        const std::size_t v = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
+        order_[j] = v;
+    }
+
     now_.clear();
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        for (std::size_t j = i + 1; j < live_.size(); ++j) {
+    struct Enter {
+        std::size_t i, j;  // places in the collider list, first the earlier
+        Ref<Collider> a, b;
+    };
+    std::vector<Enter> enters;
+    for (std::size_t oi = 0; oi < order_.size(); ++oi) {
+        const Entry& first = live_[order_[oi]];
+        for (std::size_t oj = oi + 1; oj < order_.size() && live_[order_[oj]].lo[axis] <= first.hi[axis]; ++oj) {
+            const std::size_t i = std::min(order_[oi], order_[oj]), j = std::max(order_[oi], order_[oj]);
             const Entry& a = live_[i];
             const Entry& b = live_[j];
             if (!a.c->is_trigger && !b.c->is_trigger) continue;
@@ -142,19 +171,22 @@ void Physics::step(float dt) {
             if (!boxes_overlap(a.box, b.box)) continue;
             const std::uint64_t key = pair_key(a.c->collider_id(), b.c->collider_id());
             now_.push_back(key);
-            if (!std::binary_search(touching_.begin(), touching_.end(), key)) enters.emplace_back(a.c, b.c);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key)) enters.push_back({i, j, a.c, b.c});
         }
     }
+    // Reported in collider order, as a test of every pair would find them.
+    std::sort(enters.begin(), enters.end(),
+              [](const Enter& x, const Enter& y) { return x.i < y.i || (x.i == y.i && x.j < y.j); });
     std::sort(now_.begin(), now_.end());
     touching_.swap(now_);
 
     // Handlers may destroy or spawn; they see each pair once, both sides.
-    for (auto& [ra, rb] : enters) {
-        Collider* a = ra.get();
-        Collider* b = rb.get();
+    for (Enter& e : enters) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
         if (!a || !b) continue;
         report(a->game_object(), *b);
-        if (ra.get() && rb.get()) report(b->game_object(), *a);
+        if (e.a.get() && e.b.get()) report(b->game_object(), *a);
     }
 }
 

@@ -72,6 +72,7 @@ private:
         Vec3 lo, hi;
     };
     std::vector<Entry> live_;              // reused each step
+    std::vector<std::size_t> order_;       // live_ sorted along the sweep axis
     std::vector<std::uint64_t> touching_;  // sorted pair keys overlapping last step
     std::vector<std::uint64_t> now_;
     std::uint64_t next_id_ = 1;

@@ -9,6 +9,7 @@
 #include "game/analytics/gameanalytics_init_script.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
+#include "game/state/stored_math.h"
 
 engine::Ref<AIO_Ads_Manager> AIO_Ads_Manager::instance;
 
@@ -64,7 +65,7 @@ void AIO_Ads_Manager::AIO_Show_RWD() {
 //  4. Whatever the code, the return to the app that follows shows no app-open ad.
 void AIO_Ads_Manager::AIO_RWD_VIDEO_SUCCESS() {
     engine::Prefs& p = world().prefs();
-    p.set_int(keys::REWARD_VALUE, p.get_int(keys::REWARD_VALUE) + 1);
+    stored::add_to(p, keys::REWARD_VALUE, 1);
     track_ad_event("TOTAL_RWD_VIDEO__DONE", "TOTAL_RWD_VIDEO_DONE");
     for (const reward_routes::Route& r : reward_routes::routes()) {
         if (p.get_int(keys::REWARD_ADS_TYPE) != r.code) continue;

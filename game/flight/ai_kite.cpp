@@ -13,33 +13,27 @@ constexpr double kRemovalDelay = 3.0;
 
 void AI_Kite::start() { start_routine(Delay_AI_Flying()); }
 
-void AI_Kite::Rotate_AI(float z) {
-    const engine::Vec3 e = transform().euler_angles();
-    transform().set_euler_angles({e.x, e.y, z});
-}
+void AI_Kite::Rotate_AI(float z) { set_roll(transform(), z); }
 
 void AI_Kite::update() {
     engine::Transform& t = transform();
     const float dt = delta_time();
     engine::GameObject* anchor = StartPOS.get();
 
-    if (anchor) Distance_Val = engine::distance(anchor->transform().position(), t.position());
+    // 1. Distance from the anchor.
+    Distance_Val = measure(anchor, t, Distance_Val);
     const float m = Distance_Val * kMetresPerUnit;
-    engine::BoxCollider* box = anchor ? anchor->get_component<engine::BoxCollider>() : nullptr;
+    engine::BoxCollider* box = string_collider(anchor);
 
+    // 2. Cut: drift back without a string; the whole rival goes a while later.
     if (Cut_AIKite == 1) {
-        t.translate({0, 0, -Speed * dt});
-        if (box) {
-            box->size = engine::Vec3(0);
-            box->center = engine::Vec3(0);
-        }
-        if (auto* line = AI_LINE.get()) line->set_enabled(false);
+        collapse_when_cut(t, Speed * dt, box, AI_LINE.get());
         // Asked again every frame; the first request, 3 s after the cut, is the one that counts.
         world().destroy(&t.root()->game_object(), kRemovalDelay);
         return;
     }
 
-    // Any string fight in the scene freezes every rival.
+    // 3. Pull in. 4. Let out. 5. Keep-out drift. Any string fight in the scene freezes every rival.
     const bool free = Kite_Fly::Kite_Patch == 0.0f;
     if (m > kPullInFloor && Kite_Forward && free) {
         t.translate({0, 0, Speed * dt});
@@ -52,17 +46,11 @@ void AI_Kite::update() {
     if (Kite_Backward && m <= kLetOutCeiling && free) let_out();
     if (m < kKeepOut && free) let_out();
 
-    if (box) {
-        box->size = {kStringThickness, kStringThickness, Distance_Val};
-        box->center = {0, 0, Distance_Val * 0.5f};
-    }
+    // 6. The string collider runs to the kite.
+    stretch_string(box, Distance_Val);
 
-    // Face the anchor; the roll set by the routine stays.
-    if (anchor) {
-        const engine::Vec3 look = engine::euler_angles(
-            engine::look_rotation(anchor->transform().position() - t.position(), engine::kUp));
-        t.set_euler_angles({look.x, look.y, t.euler_angles().z});
-    }
+    // 7. Face the anchor; the roll set by the routine stays.
+    if (anchor) face_keeping_roll(t, anchor->transform());
 }
 
 engine::Routine AI_Kite::Delay_AI_Flying() {

@@ -15,6 +15,8 @@ constexpr const char* kRivalStringTag = "AI_Kite_Dori";
 constexpr double kFightStep = 0.4;
 constexpr float kTapsToWin = 3.0f;  // more than this wins
 constexpr float kFillPerTap = 0.25f;
+constexpr int kPayoutLeast = 15;  // coins for a cut rival, both ends drawn
+constexpr int kPayoutMost = 24;
 }  // namespace
 
 void Detect_Patch::start() { Patch_Tap_Val = 0.0f; }
@@ -53,8 +55,8 @@ void Detect_Patch::Vibrate_Call() {
 void Detect_Patch::Kaipoche_Sound() {
     if (!KaipoChe || world().find(one_shot::kObjectName)) return;
     if (All_Cut_Sound.empty()) return;  // no cries set: stay silent rather than read past the list
-    const int last = static_cast<int>(All_Cut_Sound.size()) - 1;
-    KaipoChe = All_Cut_Sound[static_cast<std::size_t>(world().random().range_int(0, last))];
+    const int pick = world().random().index(static_cast<int>(All_Cut_Sound.size()));
+    KaipoChe = All_Cut_Sound[static_cast<std::size_t>(pick)];
     one_shot::play(world(), KaipoChe);
 }
 
@@ -85,7 +87,7 @@ engine::Routine Detect_Patch::Delay_AI_PAtching() {
         Kaipoche_Sound();
         engine::Prefs& prefs = world().prefs();
         prefs.set_float(keys::TOTAL_KITE_CUT_COUNT, prefs.get_float(keys::TOTAL_KITE_CUT_COUNT) + 1.0f);
-        const int payout = world().random().range_int(15, 24);
+        const int payout = world().random().range_int(kPayoutLeast, kPayoutMost);
         if (PlayArea* area = PlayArea::instance.get()) area->Give_MONEY_Increase(payout);
     } else {
         Kite_Fly::Cut_PlayerKite = 1;

@@ -19,7 +19,7 @@ const std::array<engine::Color, 10> Drow_Line::kStringColours{{
 
 void Drow_Line::start() {
     l = game_object().get_component<engine::LineRenderer>();
-    const int i = world().random().range_int(0, static_cast<int>(kStringColours.size()) - 1);
+    const int i = world().random().index(static_cast<int>(kStringColours.size()));
     c1 = kStringColours[static_cast<std::size_t>(i)];
     c2 = c1;
     engine::LineRenderer* line = l.get();

@@ -1,6 +1,14 @@
 #pragma once
-// Numbers the player's kite and the rivals fly by alike. Display metres are world units x 20;
-// every threshold below is in display metres.
+// What the player's kite and the rivals fly by alike: the numbers, and the steps both scripts
+// take in their own order. Display metres are world units x 20; every threshold below is in
+// display metres.
+namespace engine {
+class BoxCollider;
+class GameObject;
+class LineRenderer;
+class Transform;
+}  // namespace engine
+
 namespace flight_rules {
 
 inline constexpr float kMetresPerUnit = 20.0f;
@@ -9,5 +17,25 @@ inline constexpr float kLetOutCeiling = 2000.0f;  // letting out moves it only u
 inline constexpr float kClimbPulling = 1.0f;      // world units a second, own up axis
 inline constexpr float kClimbLettingOut = 0.3f;
 inline constexpr float kStringThickness = 0.1f;   // the string collider's cross-section
+
+// The kite's distance from its string anchor in world units; `kept` when there is no anchor.
+float measure(const engine::GameObject* anchor, const engine::Transform& kite, float kept);
+
+// The string's box collider on the anchor, or none.
+engine::BoxCollider* string_collider(const engine::GameObject* anchor);
+
+// A cut kite drifts back without a string: it steps back along its own forward axis, its
+// string collider shrinks to nothing and its drawn string goes.
+void collapse_when_cut(engine::Transform& kite, float step_back, engine::BoxCollider* string,
+                       engine::LineRenderer* line);
+
+// The string collider runs along the anchor's forward axis to the kite.
+void stretch_string(engine::BoxCollider* string, float length);
+
+// Turns the kite's forward to `target`, keeping the roll it has.
+void face_keeping_roll(engine::Transform& kite, const engine::Transform& target);
+
+// Sets the kite's roll, keeping where it faces.
+void set_roll(engine::Transform& kite, float roll_deg);
 
 }  // namespace flight_rules

@@ -41,22 +41,17 @@ void Kite_Fly::update() {
     engine::GameObject* anchor = StartPOS.get();
 
     // 1. Distance and its read-out; every later step uses this one measurement.
-    if (anchor) Distance_Val = engine::distance(anchor->transform().position(), t.position());
+    Distance_Val = measure(anchor, t, Distance_Val);
     const float m = Distance_Val * kMetresPerUnit;
     if (auto* txt = Distance_TXT.get())
         txt->text = std::to_string(static_cast<long long>(std::round(m))) + "<size=20>mtr</size>";
 
-    engine::BoxCollider* box = anchor ? anchor->get_component<engine::BoxCollider>() : nullptr;
+    engine::BoxCollider* box = string_collider(anchor);
 
     // 2. Cut: drift back without a string and fall; the level controller ends the game.
     if (Cut_PlayerKite == 1) {
         if (PlayArea::IS_Comp_Fail) return;
-        t.translate({0, 0, -Speed * dt});
-        if (box) {
-            box->size = engine::Vec3(0);
-            box->center = engine::Vec3(0);
-        }
-        if (auto* line = Kite_LINE.get()) line->set_enabled(false);
+        collapse_when_cut(t, Speed * dt, box, Kite_LINE.get());
         if (auto* body = game_object().get_component<engine::Rigidbody>()) body->use_gravity = true;
         PlayArea::IS_Gameover = 1;
         return;
@@ -76,25 +71,16 @@ void Kite_Fly::update() {
     if (m < kKeepOut) let_out();
 
     // 6. The string collider runs along the anchor's forward axis to the kite.
-    if (box) {
-        box->size = {kStringThickness, kStringThickness, Distance_Val};
-        box->center = {0, 0, Distance_Val * 0.5f};
-    }
+    stretch_string(box, Distance_Val);
 
     // 7. Face the camera, keeping the current roll.
-    if (engine::GameObject* cam = Cam.get()) {
-        const engine::Vec3 look = engine::euler_angles(
-            engine::look_rotation(cam->transform().position() - t.position(), engine::kUp));
-        t.set_euler_angles({look.x, look.y, t.euler_angles().z});
-    }
+    if (engine::GameObject* cam = Cam.get()) face_keeping_roll(t, cam->transform());
 
     // 8. Steering tilts the kite by the joystick's angle and moves it along its own up.
     const engine::Input& input = world().input();
     if ((input.axis(moveHorzAxis) != 0.0f || input.axis(moveVertAxis) != 0.0f) && Kite_Patch == 0.0f) {
-        if (engine::GameObject* stick = Joystic_Rotation.get()) {
-            const engine::Vec3 e = t.euler_angles();
-            t.set_euler_angles({e.x, e.y, -stick->transform().euler_angles().z});
-        }
+        if (engine::GameObject* stick = Joystic_Rotation.get())
+            set_roll(t, -engine::roll_degrees(stick->transform().rotation()));
         t.translate({0, Speed * dt, 0});
     }
 

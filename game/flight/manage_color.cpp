@@ -17,7 +17,7 @@ const std::array<engine::Color, 9> Manage_Color::kTints{{
 }};
 
 void Manage_Color::start() {
-    const int i = world().random().range_int(0, static_cast<int>(kTints.size()) - 1);
+    const int i = world().random().index(static_cast<int>(kTints.size()));
     // The own copy, so objects sharing a material keep their own tints.
     if (auto* renderer = game_object().get_component<engine::Renderer>())
         renderer->material().set_color("_Color", kTints[static_cast<std::size_t>(i)]);

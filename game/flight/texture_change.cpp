@@ -6,13 +6,14 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/prefs_keys.h"
+#include "game/state/stored_math.h"
 
 void Texture_Change::start() {
     if (Kite_Mat.empty()) return;
     const int count = static_cast<int>(Kite_Mat.size());
-    int k = world().random().range_int(0, count - 1);
+    int k = world().random().index(count);
     if (PlayerKite) k = world().prefs().get_int(keys::SELECTED_KITE);
-    int index = (k == 0 || k == 1) ? 0 : k - 1;
+    int index = (k == 0 || k == 1) ? 0 : stored::sub(k, 1);
     // A stored kite number past the designs shows the nearest design there is.
     index = std::clamp(index, 0, count - 1);
 

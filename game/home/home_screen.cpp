@@ -13,6 +13,7 @@
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
 #include "game/state/scenes.h"
+#include "game/state/stored_math.h"
 
 engine::Ref<HomeScreen> HomeScreen::instance;
 
@@ -208,9 +209,8 @@ void HomeScreen::Give_MONEY_Increase(int val) {
 
 engine::Routine HomeScreen::Wait_For_Coin_INC(int val) {
     co_await engine::wait_seconds(0.9);
-    engine::Prefs& prefs = world().prefs();
     // Read at the moment of adding, so two credits close together both count.
-    prefs.set_int(keys::M_TOTAL_COINS, prefs.get_int(keys::M_TOTAL_COINS) + val);
+    stored::add_to(world().prefs(), keys::M_TOTAL_COINS, val);
 }
 
 void HomeScreen::BT_PlaySound() { one_shot::play(world(), ClickSound); }

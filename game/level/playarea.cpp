@@ -1,7 +1,6 @@
 #include "game/level/playarea.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "engine/core/world.h"
@@ -13,6 +12,7 @@
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
 #include "game/state/scenes.h"
+#include "game/state/stored_math.h"
 
 engine::Ref<PlayArea> PlayArea::instance;
 float PlayArea::Cut_Kites = 0.0f;
@@ -34,17 +34,6 @@ constexpr float kListenerShare = 0.5f;  // the listener plays at the stored volu
 constexpr engine::Color kClearDayLight{1, 1, 1, 1};
 constexpr engine::Color kDimLight{0.5f, 0.5f, 0.5f, 1};
 
-// Stored sums saturate rather than wrap (until the shared helper for stored values lands).
-namespace stored {
-int mul(int a, int b) {
-    return static_cast<int>(std::clamp<long long>(1LL * a * b, INT_MIN, INT_MAX));
-}
-int add_to(engine::Prefs& prefs, std::string_view key, int amount) {
-    const int sum = static_cast<int>(std::clamp<long long>(1LL * prefs.get_int(key) + amount, INT_MIN, INT_MAX));
-    prefs.set_int(key, sum);
-    return sum;
-}
-}  // namespace stored
 
 AIO_Ads_Manager* facade() { return AIO_Ads_Manager::instance.get(); }
 GameAnalytics_INIT_Script* reporter() { return GameAnalytics_INIT_Script::instance.get(); }

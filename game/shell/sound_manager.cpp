@@ -5,6 +5,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
+#include "game/state/stored_math.h"
 
 engine::Ref<Sound_Manager> Sound_Manager::instance;
 
@@ -42,7 +43,7 @@ void Sound_Manager::update() {
     p.set_int(keys::VIDEO_COMPLETED_CHK, 0);
     if (p.get_int(keys::RWD_VIDEO_CALL) != 1) return;  // not a wheel video
     p.set_int(keys::RWD_VIDEO_CALL, 0);
-    p.set_int(keys::TOTAL_SPIN, p.get_int(keys::TOTAL_SPIN) + 1);
+    stored::add_to(p, keys::TOTAL_SPIN, 1);
     p.set_int(keys::ENABLE_TIME, kFreeSpinCoolDown);
     start_routine(Enable_Delay());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Every key the game keeps in the preference store. Each is read and written as one kind only
-// (the comment gives it); the two per-kite keys come from kite_key().
+// (the comment gives it); the two per-kite keys come from kite_key(). Sums and differences of
+// stored ints go through stored_math.h, which saturates instead of wrapping.
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 
@@ -96,4 +100,59 @@ TEST(Math, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
     GameObject* q = w.create("other");
     c->transform().set_parent(&q->transform());
     expect_vec_near(c->transform().position(), Vec3(11, 0, 0));
+}
+
+namespace {
+// Same rotation: each axis lands in the same place.
+void expect_same_rotation(const Quat& a, const Quat& b, const std::string& what) {
+    for (Vec3 axis : {kRight, kUp, kForward}) EXPECT_LT(glm::length(a * axis - b * axis), 2e-5f) << what;
+}
+// A direction whose pitch sine is `s` (positive looks down), yawed 30 degrees.
+Vec3 pitched(float s) {
+    const float c = std::sqrt(std::max(0.0f, 1.0f - s * s));
+    return {c * std::sin(deg_to_rad(30)), -s, c * std::cos(deg_to_rad(30))};
+}
+}  // namespace
+
+TEST(MathRoll, KeepingAndReplacingTheRollMatchTheEulerRule) {
+    const Vec3 turns[] = {{30, 45, 60}, {0, 0, 0}, {10, 350, 180}, {300, 120, 5}, {0, 0, 180}, {89, 10, 20},
+                          {271, 200, 90}, {90, 40, 30}, {270, 10, 0}};
+    for (const Vec3& e : turns) {
+        const Quat q = euler(e);
+        const std::string what = std::to_string(e.x) + "," + std::to_string(e.y) + "," + std::to_string(e.z);
+        EXPECT_NEAR(roll_degrees(q), euler_angles(q).z, 1e-3f) << what;
+        for (float roll : {0.0f, 33.0f, 180.0f, -40.0f, 359.5f}) {
+            const Vec3 a = euler_angles(q);
+            expect_same_rotation(with_roll(q, roll), euler(a.x, a.y, roll), what + " roll " + std::to_string(roll));
+        }
+    }
+}
+
+TEST(MathRoll, FacingWithARollMatchesTheEulerRuleUpToStraightUpAndDown) {
+    const float threshold = 0.99999f;  // where euler_angles folds the roll into the yaw
+    struct Case {
+        const char* what;
+        Vec3 forward;
+    };
+    const Case cases[] = {
+        {"level", {0, 0, 1}},
+        {"diagonal", {1, 1, 1}},
+        {"behind and below", {-3, -2, -5}},
+        {"not normalised", {0, 40, 3}},
+        {"just below the fold, looking down", pitched(std::nextafter(threshold, 0.0f))},
+        {"at the fold, looking down", pitched(threshold)},
+        {"just past the fold, looking down", pitched(std::nextafter(threshold, 1.0f))},
+        {"just below the fold, looking up", pitched(-std::nextafter(threshold, 0.0f))},
+        {"just past the fold, looking up", pitched(-std::nextafter(threshold, 1.0f))},
+        {"straight up", {0, 1, 0}},
+        {"straight down", {0, -1, 0}},
+        {"nowhere", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (float roll : {0.0f, 33.0f, 180.0f}) {
+            const Vec3 look = euler_angles(look_rotation(c.forward, kUp));
+            expect_same_rotation(look_rotation_with_roll(c.forward, roll), euler(look.x, look.y, roll),
+                                 std::string(c.what) + " roll " + std::to_string(roll));
+        }
+    }
 }

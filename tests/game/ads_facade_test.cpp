@@ -2,6 +2,8 @@
 // interstitial show report, the two notices, the promotion click and the banner strip.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/home/home_screen.h"
 #include "game/state/prefs_keys.h"
 #include "game/ads_fixture.h"
@@ -19,6 +21,13 @@ struct RouteCase {
 };
 
 class RewardRouting : public ::testing::TestWithParam<RouteCase> {};
+
+TEST(RewardCount, AFullCountStaysFull) {
+    AdsWorld a;
+    a.prefs().set_int(keys::REWARD_VALUE, std::numeric_limits<int>::max());
+    a.facade->AIO_RWD_VIDEO_SUCCESS();
+    EXPECT_EQ(a.prefs().get_int(keys::REWARD_VALUE), std::numeric_limits<int>::max());
+}
 
 // Every code counts the video, reports it done and stops the next app-open ad; only 1..5 send
 // their own event, whether or not the screen that owns the reward is up.

@@ -44,6 +44,18 @@ TEST(HomeScreenScript, BareScriptStillSetsUpTheGameAndSkipsWhatIsMissing) {
     EXPECT_EQ(w.find("Sound"), nullptr) << "no clip, no sound";
 }
 
+TEST(HomeScreenScript, ACoinCreditOnAFullPurseKeepsItFull) {
+    engine::World w;
+    w.begin_build();
+    auto* screen = w.create("HomeScreen")->add_component<HomeScreen>();
+    w.end_build();
+    w.step();
+    w.prefs().set_int(keys::M_TOTAL_COINS, INT_MAX - 3);
+    screen->Give_MONEY_Increase(10);
+    w.run_seconds(1.0);
+    EXPECT_EQ(w.prefs().get_int(keys::M_TOTAL_COINS), INT_MAX);
+}
+
 TEST(HomeScreenScript, NewestHomeScreenIsTheInstance) {
     engine::World w;
     w.begin_build();

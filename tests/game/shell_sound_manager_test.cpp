@@ -1,6 +1,7 @@
 // The long-lived sound manager: switches, music volumes, one copy, the video free spin.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +223,14 @@ TEST_F(SoundManagerTest, CompletedWheelVideoGrantsOneSpinAndStartsTheCoolDown) {
     w.run_seconds(1.0);
     EXPECT_EQ(prefs().get_int(keys::ENABLE_TIME), 0);
     EXPECT_EQ(m->running_routines(), 0);
+}
+
+TEST_F(SoundManagerTest, AFullSpinCountStaysFull) {
+    prefs().set_int(keys::TOTAL_SPIN, std::numeric_limits<int>::max());
+    prefs().set_int(keys::RWD_VIDEO_CALL, 1);
+    prefs().set_int(keys::VIDEO_COMPLETED_CHK, 1);
+    w.step();
+    EXPECT_EQ(prefs().get_int(keys::TOTAL_SPIN), std::numeric_limits<int>::max());
 }
 
 TEST_F(SoundManagerTest, CompletedVideoThatWasNotForTheWheelIsConsumedSilently) {

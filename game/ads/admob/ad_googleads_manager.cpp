@@ -237,7 +237,9 @@ void AD_GoogleAds_Manager::RequestAndLoadRewardedAd() {
 void AD_GoogleAds_Manager::ShowRewardedAd() {
     if (rewardedAd && IS_Video_Loaded) {
         engine::Ref<AD_GoogleAds_Manager> self(this);
-        rewardedAd->show([self](const admob::Reward&) {
+        // The shown ad is kept until the network has reported on it: the refill replaces the
+        // held one when it closes, and a reward that arrives after that must still count.
+        rewardedAd->show([self, shown = rewardedAd](const admob::Reward&) {
             if (auto* m = self.get()) m->Get_Reward_Success();
         });
         IS_Video_Loaded = false;
@@ -457,7 +459,7 @@ void AD_GoogleAds_Manager::ADMOB_RWD_INS_ShowAd() {
     if (_rewardedInterstitialAd && _rewardedInterstitialAd->can_show_ad()) {
         engine::Ref<AD_GoogleAds_Manager> self(this);
         // The viewer's reward is only reported: no game reward, and the facade is not told.
-        _rewardedInterstitialAd->show([self](const admob::Reward& r) {
+        _rewardedInterstitialAd->show([self, shown = _rewardedInterstitialAd](const admob::Reward& r) {
             if (auto* x = self.get()) {
                 std::ostringstream amount;
                 amount << r.amount;

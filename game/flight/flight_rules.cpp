@@ -1,0 +1,43 @@
+#include "game/flight/flight_rules.h"
+
+#include "engine/core/game_object.h"
+#include "engine/math/math.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+
+namespace flight_rules {
+
+float measure(const engine::GameObject* anchor, const engine::Transform& kite, float kept) {
+    return anchor ? engine::distance(anchor->transform().position(), kite.position()) : kept;
+}
+
+engine::BoxCollider* string_collider(const engine::GameObject* anchor) {
+    return anchor ? anchor->get_component<engine::BoxCollider>() : nullptr;
+}
+
+void collapse_when_cut(engine::Transform& kite, float step_back, engine::BoxCollider* string,
+                       engine::LineRenderer* line) {
+    kite.translate({0, 0, -step_back});
+    if (string) {
+        string->size = engine::Vec3(0);
+        string->center = engine::Vec3(0);
+    }
+    if (line) line->set_enabled(false);
+}
+
+void stretch_string(engine::BoxCollider* string, float length) {
+    if (!string) return;
+    string->size = {kStringThickness, kStringThickness, length};
+    string->center = {0, 0, length * 0.5f};
+}
+
+void face_keeping_roll(engine::Transform& kite, const engine::Transform& target) {
+    const float roll = engine::roll_degrees(kite.rotation());
+    kite.set_rotation(engine::look_rotation_with_roll(target.position() - kite.position(), roll));
+}
+
+void set_roll(engine::Transform& kite, float roll_deg) {
+    kite.set_rotation(engine::with_roll(kite.rotation(), roll_deg));
+}
+
+}  // namespace flight_rules
