@@ -9,9 +9,11 @@
 #include <optional>
 
 #include "app/autoplay.h"
+#include "app/game_loop.h"
+#include "app/monkey.h"
 #include "app/options.h"
-#include "engine/backend/null_backend.h"
 #include "engine/backend/sdl/audio_recorder.h"
+#include "engine/backend/sdl/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -41,16 +43,6 @@ constexpr double kScreenShotSeconds = 1.6;
 constexpr double kPauseShotSeconds = 4.0;
 // With --levels: the longest a level may take before the run gives up on it.
 constexpr double kMaxSecondsALevel = 900.0;
-
-struct Limits {
-    std::optional<long long> frames;
-    std::optional<double> seconds;
-
-    bool reached(long long frames_done, double clock, double dt) const {
-        if (frames && frames_done >= *frames) return true;
-        return seconds && clock >= *seconds - dt * 1e-3;
-    }
-};
 
 // Watches for the moment a --screenshot-at picture should be taken.
 struct MomentShot {
@@ -130,7 +122,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "kite-fight: there is no home folder to keep your progress in. Set HOME, or choose a folder with --data-dir DIR.\n";
         return kExitFailure;
     }
-    engine::Prefs::OpenResult store = engine::Prefs::open(data_dir);
+    // A monkey given no --data-dir plays on a store of its own, never on the player's progress.
+    engine::Prefs::OpenResult store = o.monkey && !o.data_dir ? engine::Prefs::OpenResult{engine::Prefs::in_memory(), engine::Prefs::OpenStatus::Ok, {}}
+                                                              : engine::Prefs::open(data_dir);
     switch (store.status) {
         case engine::Prefs::OpenStatus::Ok: break;
         case engine::Prefs::OpenStatus::MovedAside: err << store.message << "\n"; break;
@@ -142,9 +136,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (o.weather) store.prefs->set_int(keys::SelectedWeather, *o.weather);
 
     // Declared before the world, so they outlive it.
-    engine::DesktopDevice device;
-    std::unique_ptr<Autoplay> bot;
-    std::unique_ptr<engine::sdl::WindowBackend> window;
+    engine::DesktopDevice desktop;
+    engine::TestDevice monkey_device;  // a fixed clock, and no browser opened by a random press
+    engine::Device& device = o.monkey ? static_cast<engine::Device&>(monkey_device) : desktop;
+    std::unique_ptr<Player> player;
+    std::unique_ptr<engine::Backend> backend;
 
     // The art is made on other cores while the window opens.
     auto tuning = std::async(std::launch::async, [] { return kite_fly::default_tuning(); });
@@ -152,28 +148,38 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     engine::World world;
     world.set_prefs(store.prefs.get());
     world.set_device(&device);
-    device.set_offline(o.offline);
-    device.set_log([&world](std::string_view line) { world.log().write(line); });
+    desktop.set_offline(o.offline);
+    monkey_device.network = o.offline ? engine::Reachability::NotReachable : engine::Reachability::ViaLocalArea;
+    desktop.set_log([&world](std::string_view line) { world.log().write(line); });
     world.random().seed(o.seed ? *o.seed : (o.headless ? 1u : clock_seed()));
-    if (o.autoplay) bot = std::make_unique<Autoplay>(o.seed ? *o.seed : 1u, o.levels ? *o.levels : 0);
+    Autoplay* bot = nullptr;
+    if (o.autoplay) {
+        auto a = std::make_unique<Autoplay>(o.seed ? *o.seed : 1u, o.levels ? *o.levels : 0);
+        bot = a.get();
+        player = std::move(a);
+    }
+    if (o.monkey) player = std::make_unique<Monkey>(o.seed ? *o.seed : 1u, kMinFrameTime, kMaxFrameTime);
     world.log().set_sink([&](std::string_view line) {
-        if (bot) bot->on_log(line);
+        if (player) player->on_log(line);
         if (o.log) err << line << "\n";
     });
 
-    if (!o.headless) {
+    if (o.headless) {
+        backend = std::make_unique<engine::sdl::HeadlessBackend>();
+    } else {
         std::string error;
         engine::sdl::WindowOptions wo;
         wo.renderer = o.renderer;
-        window = engine::sdl::WindowBackend::create(wo, error);
+        auto window = engine::sdl::WindowBackend::create(wo, error);
         if (!window) {
             err << "kite-fight: " << error << "\n";
             return kExitFailure;
         }
-        device.set_url_handler([](std::string_view url) { return engine::sdl::open_url(url); });
+        desktop.set_url_handler([](std::string_view url) { return engine::sdl::open_url(url); });
         if (o.log)
             err << "Window drawn with SDL's " << window->renderer_name() << " renderer"
                 << (window->software_renderer() ? ", frames painted by our rasterizer" : "") << "\n";
+        backend = std::move(window);
     }
     register_scenes(world, tuning.get());
     if (!world.has_scene(o.scene)) {
@@ -185,16 +191,27 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitFailure;
     }
 
-    Limits limits{o.frames, o.seconds};
+    LoopSettings loop;
+    loop.limits = {o.frames, o.seconds};
+    if (o.monkey) loop.limits.frames = o.monkey;
+    if (o.headless && !loop.limits.frames && !loop.limits.seconds) loop.limits.seconds = kDefaultHeadlessSeconds;
+    loop.fixed_dt = o.fixed_dt;
+    loop.start_scene = o.scene;
+    loop.screenshot_folder = (std::filesystem::path(data_dir) / "screenshots").string();
     // Playing levels ends with the last one; a bot that never gets there still stops.
-    if (o.levels && !limits.frames && !limits.seconds) limits.seconds = *o.levels * kMaxSecondsALevel;
-    if (o.headless && !limits.frames && !limits.seconds) limits.seconds = kDefaultHeadlessSeconds;
-    const double fixed = o.fixed_dt ? *o.fixed_dt : engine::kDefaultFrameTime;
+    if (o.levels && !o.frames && !o.seconds) loop.limits.seconds = *o.levels * kMaxSecondsALevel;
     MomentShot fight_shot{o.screenshot_at};
     const bool want_fight_shot = o.screenshot && o.screenshot_at != ShotMoment::End;
-    bool fight_shot_taken = false;
-    long long frames = 0;
-    engine::DrawList list;
+    if (want_fight_shot || o.levels)
+        loop.stop_when = [&, want_fight_shot](engine::World& w) {
+            return (want_fight_shot && fight_shot.due(w)) || (bot && bot->done());
+        };
+    if (o.monkey) loop.forget_quit = [&] { monkey_device.quit_called = false; };
+    if (o.log && backend->real_time())
+        loop.on_first_frame = [&] {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+            err << "First frame presented " << static_cast<long long>(ms.count()) << " ms after start\n";
+        };
     std::unique_ptr<engine::sdl::AudioRecorder> recorder;
     if (o.record_audio) {
         std::string error;
@@ -203,90 +220,22 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "kite-fight: " << error << "\n";
             return kExitFailure;
         }
+        loop.after_frame = [&](engine::World& w, double dt) { recorder->add_frame(w.audio(), dt); };
     }
+    const LoopResult ran = run_loop(world, *backend, player.get(), loop, err);
 
-    if (window) {
-        bool presented = false;
-        world.render_hook = [&](engine::World& w) {
-            engine::build_draw_list(w, window->draw_width(), window->draw_height(), list);
-            window->present(list);
-            if (!presented && o.log) {
-                const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
-                err << "First frame presented " << static_cast<long long>(ms.count()) << " ms after start\n";
-            }
-            presented = true;
-        };
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        while (window->pump_events(world)) {
-            double dt = fixed;
-            if (!o.fixed_dt) {
-                const auto now = Clock::now();
-                dt = std::min(0.1, std::chrono::duration<double>(now - last).count());  // a stall must not fling the kites
-                last = now;
-            }
-            if (bot) bot->before_frame(world);
-            world.step(dt);
-            if (bot) bot->after_frame(world);
-            window->play_audio(world.audio(), dt);
-            if (recorder) recorder->add_frame(world.audio(), dt);
-            ++frames;
-            if (auto report = window->take_screenshot_report()) err << *report << "\n";
-            if (window->take_screenshot_key()) {
-                const engine::LocalDateTime t = device.now();
-                std::error_code ec;
-                std::filesystem::create_directories(std::filesystem::path(data_dir) / "screenshots", ec);
-                window->request_screenshot(
-                    (std::filesystem::path(data_dir) / "screenshots" /
-                     screenshot_file_name(t.year, t.month, t.day, t.hour, t.minute, t.second))
-                        .string());
-            }
-            if (device.quit_requested() || limits.reached(frames, world.unscaled_time(), dt)) break;
-            if (bot && bot->done()) break;
-            if (want_fight_shot && fight_shot.due(world)) {
-                fight_shot_taken = true;
-                break;
-            }
+    if (o.screenshot) {
+        backend->request_screenshot(*o.screenshot);
+        engine::DrawList list;
+        draw_frame(world, *backend, list);
+        const auto report = backend->take_screenshot_report();
+        if (!report || !report->saved) {
+            err << "kite-fight: " << (report ? report->message : "the screenshot was not taken") << "\n";
+            return kExitFailure;
         }
-        world.render_hook = nullptr;
-        if (o.screenshot) {
-            window->request_screenshot(*o.screenshot);
-            engine::build_draw_list(world, window->draw_width(), window->draw_height(), list);
-            window->present(list);
-            if (auto report = window->take_screenshot_report()) err << *report << "\n";
-        }
-    } else {
-        // Headless: nothing is drawn until the one picture asked for.
-        while (!limits.reached(frames, world.unscaled_time(), fixed)) {
-            if (bot) bot->before_frame(world);
-            world.step(fixed);
-            if (bot) bot->after_frame(world);
-            if (recorder) recorder->add_frame(world.audio(), fixed);
-            ++frames;
-            if (device.quit_requested()) break;
-            if (bot && bot->done()) break;
-            if (want_fight_shot && fight_shot.due(world)) {
-                fight_shot_taken = true;
-                break;
-            }
-        }
-        if (o.screenshot) {
-            std::string error;
-            auto offscreen = engine::sdl::OffscreenBackend::create(1280, 720, error);
-            if (!offscreen) {
-                err << "kite-fight: " << error << "\n";
-                return kExitFailure;
-            }
-            engine::build_draw_list(world, offscreen->draw_width(), offscreen->draw_height(), list);
-            offscreen->present(list);
-            if (!offscreen->save_png(*o.screenshot, error)) {
-                err << "kite-fight: " << error << "\n";
-                return kExitFailure;
-            }
-            err << "Screenshot saved to " << *o.screenshot << "\n";
-        }
+        err << report->message << "\n";
     }
-    if (want_fight_shot && !fight_shot_taken)
+    if (want_fight_shot && !ran.stopped)
         err << (o.screenshot_at == ShotMoment::Fight ? "No string fight happened"
                                                       : "The asked-for moment did not come")
             << " in this run, so the screenshot shows the last frame.\n";
@@ -298,7 +247,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         err << "Sound recorded to " << *o.record_audio << "\n";
     }
-    if (bot) out << bot->summary() << "\n";
+    if (player) out << player->summary() << "\n";
     return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/player.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
@@ -31,22 +32,22 @@ struct AutoplayStats {
     int coins = 0;   // the balance as last seen
 };
 
-class Autoplay {
+class Autoplay final : public Player {
 public:
     // level_limit > 0: play until that many levels have ended.
     explicit Autoplay(std::uint64_t seed, int level_limit = 0);
 
     // Sends this frame's pointer events; call before the world steps.
-    void before_frame(engine::World& world);
+    void before_frame(engine::World& world) override;
     // Reads what the frame did; call after the world steps.
-    void after_frame(engine::World& world);
+    void after_frame(engine::World& world) override;
     // Feed it the game's log lines: string fights are counted from them.
-    void on_log(std::string_view line);
+    void on_log(std::string_view line) override;
 
     const AutoplayStats& stats() const { return stats_; }
     // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
     // "levels=N won=N lost=N rivals_cut=N coins=N frames=N"
-    std::string summary() const;
+    std::string summary() const override;
     bool done() const;
 
     // Share of fights in which it taps enough to win.

@@ -39,8 +39,8 @@ std::string usage() {
            "  --scene NAME          scene to open (default Home)\n"
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of game clock\n"
-           "  --fixed-dt S          seconds a frame (default 1/60 headless; a window uses real\n"
-           "                        time, at most 0.1 s a frame)\n"
+           "  --fixed-dt S          seconds a frame, 0.001 to 1 (default 1/60 headless; a\n"
+           "                        window uses real time, at most 0.1 s a frame)\n"
            "  --seed N              seed of the game's random numbers\n"
            "  --data-dir DIR        where progress is kept (default $XDG_DATA_HOME/kite-fight\n"
            "                        or ~/.local/share/kite-fight)\n"
@@ -55,6 +55,11 @@ std::string usage() {
            "                        its only GL is a software one), 'gpu' or 'software'\n"
            "  --autoplay            a built-in player flies the kite and fights\n"
            "  --levels N            with --autoplay: play until N levels have ended, then stop\n"
+           "  --monkey N            N frames of random input (presses, drags, keys, the\n"
+           "                        stick, back, focus and pause, odd frame times) to\n"
+           "                        whatever scene is up, the same for the same --seed;\n"
+           "                        a quit starts the game again. Progress is kept only\n"
+           "                        with --data-dir. Prints what it did\n"
            "  --offline             behave as if there were no network\n"
            "  --log                 print the game's log lines on stderr\n"
            "  --help                show this help\n"
@@ -129,8 +134,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         } else if (name == "--fixed-dt") {
             double s = 0;
             if (!takes_value(v)) return fail("--fixed-dt needs seconds per frame");
-            if (!parse_double(v, s) || s <= 0 || s > 1) return fail("--fixed-dt needs seconds above 0 and at most 1, not '" + v + "'");
+            if (!parse_double(v, s) || s < kMinFrameTime || s > kMaxFrameTime)
+                return fail("--fixed-dt needs seconds from 0.001 to 1, not '" + v + "'");
             o.fixed_dt = s;
+        } else if (name == "--monkey") {
+            long long n = 0;
+            if (!takes_value(v)) return fail("--monkey needs a number of frames");
+            if (!parse_int(v, n) || n < 1) return fail("--monkey needs a whole number of frames of at least 1, not '" + v + "'");
+            o.monkey = n;
         } else if (name == "--seed") {
             std::uint64_t s = 0;
             if (!takes_value(v)) return fail("--seed needs a number");
@@ -172,6 +183,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     }
     if (o.screenshot_at != ShotMoment::End && !o.screenshot) return fail("--screenshot-at needs --screenshot");
     if (o.levels && !o.autoplay) return fail("--levels needs --autoplay");
+    if (o.monkey) {
+        if (o.autoplay) return fail("--monkey and --autoplay both want the controls; choose one");
+        if (o.frames || o.seconds) return fail("--monkey N runs N frames; leave out --frames and --seconds");
+        if (o.fixed_dt) return fail("--monkey picks its own frame times; leave out --fixed-dt");
+    }
     return r;
 }
 

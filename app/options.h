@@ -30,6 +30,7 @@ struct Options {
     engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
     bool autoplay = false;
     std::optional<int> levels;  // autoplay until this many levels have ended
+    std::optional<long long> monkey;  // frames of random input
     bool offline = false;
     bool log = false;  // echo the game's log lines on stderr
     bool help = false;
@@ -44,6 +45,10 @@ struct ParseResult {
 
 ParseResult parse_options(const std::vector<std::string>& args);  // without the program name
 std::string usage();
+
+// A frame lasts a millisecond at least (shorter, a run would never end) and a second at most.
+constexpr double kMinFrameTime = 1.0 / 1000;
+constexpr double kMaxFrameTime = 1.0;
 
 // Headless runs with no limit stop after this much game time.
 constexpr double kDefaultHeadlessSeconds = 10.0;

@@ -1,5 +1,6 @@
 #include "game/flight/kite_fly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -35,6 +36,43 @@ void Kite_Fly::Kite_RESET() {
     transform().set_euler_angles({0, 0, 0});
 }
 
+namespace {
+
+// How much of the step from `from` by `step` can be taken before the kite's distance from
+// `anchor` passes `radius`, going out (`outward`) or in. 1 when the step does not pass it;
+// 0 when the kite already stands at or past it.
+float share_before_passing(engine::Vec3 anchor, engine::Vec3 from, engine::Vec3 step, float radius, bool outward) {
+    const engine::Vec3 r = from - anchor;
+    const float c = glm::dot(r, r) - radius * radius;
+    const engine::Vec3 end = r + step;
+    const float end_c = glm::dot(end, end) - radius * radius;
+    if (outward ? end_c <= 0.0f : end_c >= 0.0f) return 1.0f;
+    if (outward ? c >= 0.0f : c <= 0.0f) return 0.0f;
+    const float a = glm::dot(step, step);
+    const float b = 2.0f * glm::dot(r, step);
+    const float root = std::sqrt(std::max(0.0f, b * b - 4.0f * a * c));
+    // Going out from inside is the larger root; coming in from outside, the smaller one.
+    const float s = (outward ? -b + root : -b - root) / (2.0f * a);
+    return std::clamp(s, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+template <class Move>
+void Kite_Fly::slider_move(const Move& move, bool outward) {
+    engine::Transform& t = transform();
+    const engine::GameObject* anchor = StartPOS.get();
+    const engine::Vec3 from = t.position();
+    move();
+    // A request the slider made stops at the slider's value: a whole frame's step is wider
+    // than the dead band, and overshooting would swing the kite in and out for ever.
+    if (!slider_target_ || !anchor) return;
+    const engine::Vec3 step = t.position() - from;
+    const float s =
+        share_before_passing(anchor->transform().position(), from, step, *slider_target_ / kMetresPerUnit, outward);
+    if (s < 1.0f) t.set_position(from + step * s);
+}
+
 void Kite_Fly::update() {
     engine::Transform& t = transform();
     const float dt = delta_time();
@@ -58,16 +96,17 @@ void Kite_Fly::update() {
     }
 
     // 3. Pull in; no climbing during a string fight.
-    if (Kite_Forward && m > kPullInFloor) {
+    const auto pull_in = [&] {
         t.translate({0, 0, Speed * dt});
         if (Kite_Patch == 0.0f) t.translate({0, kClimbPulling * dt, 0});
-    }
+    };
+    if (Kite_Forward && m > kPullInFloor) slider_move(pull_in, false);
     // 4. Let out. 5. Keep-out drift: both may apply in one frame.
     const auto let_out = [&] {
         t.translate({0, 0, -Speed * dt});
         if (Kite_Patch == 0.0f) t.translate({0, kClimbLettingOut * dt, 0});
     };
-    if (Kite_Backward && m <= kLetOutCeiling) let_out();
+    if (Kite_Backward && m <= kLetOutCeiling) slider_move(let_out, true);
     if (m < kKeepOut) let_out();
 
     // 6. The string collider runs along the anchor's forward axis to the kite.
@@ -87,6 +126,7 @@ void Kite_Fly::update() {
     // 9. The slider holds a string length: it writes both requests every frame.
     if (auto* slider = KiteFly_Slider.get()) {
         const float v = slider->value();
+        slider_target_ = v;
         if (m < kSliderLetOutLimit && v > m + kDeadBand) {
             Kite_Forward = false;
             Kite_Backward = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The player's kite: distance read-out, pull in / let out, keep-out drift, steering, facing the
 // camera, the string collider and the slider's string-length rule. Falls once cut.
+#include <optional>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -26,9 +27,10 @@ public:
     void start() override;
     void update() override;
 
-    void BT_Khech_Down() { Kite_Forward = true; }
+    // A button's request is its own: no slider value stops it.
+    void BT_Khech_Down() { Kite_Forward = true; slider_target_.reset(); }
     void BT_Khech_UP() { Kite_Forward = false; }
-    void BT_Dhil_Down() { Kite_Backward = true; }
+    void BT_Dhil_Down() { Kite_Backward = true; slider_target_.reset(); }
     void BT_Dhil_UP() { Kite_Backward = false; }
     void Restart();
     void Kite_RESET();
@@ -37,6 +39,10 @@ public:
     float speed() const { return Speed; }
 
 private:
+    template <class Move>
+    void slider_move(const Move& move, bool outward);
+
     float Speed = 5.0f;
     float Distance_Val = 0.0f;
+    std::optional<float> slider_target_;  // the value behind the standing requests, if the slider made them
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/sounds.h"
 #include "art/ui_skin.h"
 #include "game/shell/dialog_auto_close.h"
 #include "scenes/kite_fly/names.h"
@@ -157,8 +158,8 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     tap_button->hotkey = engine::Key::Space;
     auto* pulse = tap->add_component<Scale_Animation>();
     pulse->set_enabled(false);  // at rest until the first fight
-    label(w, tap, "Label", "TAP!", h.tap_caption_font, h.caption_color, {h.tap_size, h.tap_caption_height},
-          {0, h.tap_size * 0.5f - h.tap_caption_inset});
+    engine::Text* tap_label = label(w, tap, "Label", "TAP!", h.tap_caption_font, h.caption_color,
+                                    {h.tap_size, h.tap_caption_height}, {0, h.tap_size * 0.5f - h.tap_caption_inset});
     hud.tap = tap_button;
     hud.tap_pulse = pulse;
 
@@ -172,6 +173,29 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     fill_img->fill_method = engine::FillMethod::Horizontal;
     fill_img->fill_amount = 0.0f;
     hud.tap_fill = fill_img;
+
+    // The tap button sleeps between fights; a fight's start lights it, shows the bar and rings.
+    auto* cue = canvas->add_component<FightCue>();
+    cue->tap_image = tap->get_component<engine::UiImage>();
+    cue->tap_label = tap_label;
+    cue->bar = bar;
+    cue->dim = h.tap_dim;
+    auto* cue_sound = tap->add_component<engine::AudioSource>();
+    cue_sound->clip = art::sound(art::SoundId::Alert);
+    cue_sound->volume = h.fight_cue_volume;
+    cue->cue = cue_sound;
+    hud.fight_cue = cue;
+
+    // Held Khech and Dhil walk the wanted length; Escape and a lost window pause the level.
+    auto* lengths = canvas->add_component<LengthButtons>();
+    lengths->khech = hud.khech;
+    lengths->dhil = hud.dhil;
+    lengths->slider = slider;
+    lengths->metres_per_second = t.slider.key_metres_per_second;
+    lengths->pressed_tint = h.pressed_tint;
+    lengths->pressed_scale = h.pressed_scale;
+    hud.length_buttons = lengths;
+    canvas->add_component<BackKeyPause>();
 
     // Coin pop-up for a cut rival: shown by the level controller, hides itself shortly after.
     GameObject* popup = w.create(n::kCoinPopup, canvas);

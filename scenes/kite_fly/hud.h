@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "game/shell/scale_animation.h"
+#include "scenes/kite_fly/hud_controls.h"
 #include "scenes/kite_fly/scene_art.h"
 #include "scenes/kite_fly/tuning.h"
 
@@ -21,6 +22,8 @@ struct Hud {
     engine::Ref<engine::Button> tap;
     engine::Ref<Scale_Animation> tap_pulse;
     engine::Ref<engine::UiImage> tap_fill;
+    engine::Ref<FightCue> fight_cue;
+    engine::Ref<LengthButtons> length_buttons;  // the caller gives it the kite
     engine::Ref<engine::Text> coin_popup;
 };
 

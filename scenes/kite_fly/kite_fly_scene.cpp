@@ -199,6 +199,7 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     fly->Distance_TXT = hud.distance;
     fly->KiteFly_Slider = hud.slider;
     fly->Kite_LINE = line;
+    hud.length_buttons.get()->kite = fly;
     follow->kite = kite;
     follow->anchor = anchor;
 

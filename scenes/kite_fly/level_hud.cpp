@@ -7,6 +7,15 @@ namespace kite_fly {
 namespace n = kite_fly_names;
 using engine::GameObject;
 
+void PauseOnlyInPlay::update() {
+    GameObject* b = pause_button.get();
+    const PlayArea* p = level.get();
+    if (!b || !p) return;
+    const auto up = [](const engine::Ref<GameObject>& o) { return o.get() && o.get()->active_self(); };
+    const bool ended = up(p->GameOver_Can) || up(p->LevelUP_Can);
+    if (b->active_self() == ended) b->set_active(!ended);
+}
+
 void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, const KiteFlyTuning& t,
                      const KiteFlyArt& a) {
     const LevelHudTuning& h = t.level_hud;
@@ -51,6 +60,9 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     place(pause, h.pause_center, {h.pause_size, h.pause_size});
     picture(pause, skin(a, art::UiImage::PauseIcon), {1, 1, 1, 1}, true);
     pause->add_component<engine::Button>()->on_click.push_back(handler(level, [](PlayArea& p) { p.BT_Pause(); }));
+    auto* guard = w.create("Pause_Guard", canvas)->add_component<PauseOnlyInPlay>();
+    guard->pause_button = pause;
+    guard->level = level;
 }
 
 }  // namespace kite_fly

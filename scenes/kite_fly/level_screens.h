@@ -39,6 +39,15 @@ public:
     void start() override;
 };
 
+// The pause button is for a level in play: once an end screen shows there is nothing to pause,
+// and a full-screen ad taking the focus there must not open the menu over it.
+class PauseOnlyInPlay : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> pause_button;
+    engine::Ref<PlayArea> level;
+    void update() override;
+};
+
 void build_level_hud(engine::World& w, engine::GameObject* hud_canvas, PlayArea* level, const KiteFlyTuning& t,
                      const KiteFlyArt& art);
 void build_pause_menu(engine::World& w, PlayArea* level, const KiteFlyTuning& t, const KiteFlyArt& art);

@@ -156,6 +156,11 @@ struct HudTuning {
     float tap_caption_inset = 14.0f;
     engine::Color caption_color{1, 1, 1, 1};
     engine::Color coin_color{1.0f, 0.84f, 0.2f, 1};
+    // Khech and Dhil while held; the tap button between fights; the cue when a fight starts.
+    engine::Color pressed_tint{0.7f, 0.7f, 0.7f, 1};
+    float pressed_scale = 0.92f;
+    engine::Color tap_dim{0.45f, 0.45f, 0.5f, 0.75f};
+    float fight_cue_volume = 0.8f;
 };
 
 // The screen shown from level 3 on while the device is offline.

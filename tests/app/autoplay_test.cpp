@@ -2,7 +2,7 @@
 // and says so in one line; the same seed plays the same game.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "app/app.h"
@@ -24,13 +24,14 @@ Tally autoplay(const std::string& seed, const std::string& seconds, const std::s
     EXPECT_EQ(code, 0) << err.str();
     Tally t;
     t.line = out.str();
-    std::smatch m;
-    static const std::regex re("^fights=(\\d+) rivals_cut=(\\d+) player_cut=(\\d+) frames=(\\d+)\n$");
-    if (std::regex_match(t.line, m, re)) {
-        t.fights = std::stoi(m[1]);
-        t.rivals_cut = std::stoi(m[2]);
-        t.player_cut = std::stoi(m[3]);
-        t.frames = std::stoll(m[4]);
+    // Exactly the one line: sscanf's %n is set only when the whole pattern matched.
+    Tally read;
+    int end = -1;
+    std::sscanf(t.line.c_str(), "fights=%d rivals_cut=%d player_cut=%d frames=%lld\n%n", &read.fights, &read.rivals_cut,
+                &read.player_cut, &read.frames, &end);
+    if (end == static_cast<int>(t.line.size()) && t.line.find('\n') == t.line.size() - 1) {
+        read.line = t.line;
+        t = read;
     }
     return t;
 }
@@ -67,16 +68,16 @@ TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
                                     test_util::temp_dir("autoplay-levels")},
                                    out, err);
     ASSERT_EQ(code, 0) << err.str();
-    std::smatch m;
     const std::string line = out.str();
-    static const std::regex re("^levels=(\\d+) won=(\\d+) lost=(\\d+) rivals_cut=(\\d+) coins=(\\d+) frames=(\\d+)\n$");
-    ASSERT_TRUE(std::regex_match(line, m, re)) << "not the one summary line: '" << line << "'";
-    const int levels = std::stoi(m[1]), won = std::stoi(m[2]), lost = std::stoi(m[3]);
-    const int rivals = std::stoi(m[4]), coins = std::stoi(m[5]);
+    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, end = -1;
+    long long frames = -1;
+    std::sscanf(line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d frames=%lld\n%n", &levels, &won, &lost,
+                &rivals, &coins, &frames, &end);
+    ASSERT_EQ(end, static_cast<int>(line.size())) << "not the one summary line: '" << line << "'";
     EXPECT_EQ(levels, 5);
     EXPECT_EQ(won + lost, 5);
     EXPECT_GE(rivals, 2 * won) << "a won level cut its target, two at least";
     // First-run coins, 15 to 24 a rival cut, and 30 to 44 a rival for each won level.
     EXPECT_GE(coins, 100 + rivals * 15);
-    EXPECT_GT(std::stoll(m[6]), 5 * 180) << "each level has its two seconds before the screen";
+    EXPECT_GT(frames, 5 * 180) << "each level has its two seconds before the screen";
 }

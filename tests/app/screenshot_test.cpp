@@ -36,7 +36,7 @@ protected:
         const int y = std::clamp(static_cast<int>(v * static_cast<float>(img.height)), 0, img.height - 1);
         const Rgba8 c = img.at(x, y);
         auto m = [](std::uint8_t a, float f) { return static_cast<std::uint8_t>(std::lround(a * std::clamp(f, 0.0f, 1.0f))); };
-        return {m(c.r, tint.r), m(c.g, tint.g), m(c.b, tint.b), c.a};
+        return {m(c.r, tint.r), m(c.g, tint.g), m(c.b, tint.b), m(c.a, tint.a)};
     }
 };
 

@@ -125,6 +125,11 @@ TEST(SoftRaster, FarOutsideAndDegenerateTrianglesStayInside) {
     raster_triangle(edge.target(), nullptr, vtx(3, 3), vtx(3, 3), vtx(9, 9));     // no area
     raster_triangle(edge.target(), nullptr, vtx(0, 0), vtx(1e-7f, 0), vtx(0, 1e-7f));
     raster_triangle(edge.target(), nullptr, vtx(0, 0), vtx(std::nanf(""), 4), vtx(4, 4));
+    // Picture corners that are not numbers: drawn somehow, but only inside.
+    const RasterImage pic = to_raster_image(Image(4, 4, {9, 9, 9, 255}));
+    Canvas broken(16, 16);
+    raster_triangle(broken.target(), &pic, vtx(1, 1, std::nanf(""), 0), vtx(14, 2, 1, std::nanf("")), vtx(3, 14, 1e30f, 1));
+    EXPECT_TRUE(broken.guard_intact());
     raster_triangle(edge.target(), nullptr, vtx(20, 0), vtx(30, 0), vtx(30, 10));  // wholly off to the right
     EXPECT_EQ(edge.count(0xFF000000u), 256);
     EXPECT_TRUE(cv.guard_intact());

@@ -381,3 +381,100 @@ TEST_F(KiteFlyTest, RestartLoadsTheGameplaySceneAtOnce) {
     EXPECT_EQ(w.scene_name(), scenes::Kite_Fly);
     EXPECT_EQ(w.find("Player_Kite"), nullptr);
 }
+
+// A still slider: the kite goes to the slider's value and stays there. A whole frame's step
+// (about 1.7 display metres) is wider than the dead band, so a step that would carry the kite
+// past the value stops at it; otherwise the kite swings in and out around the value for ever.
+TEST_F(KiteFlyTest, StillSliderSettlesWithoutSwinging) {
+    const float step = 5.0f * kDt * 20.0f;  // display metres a frame
+    struct Case {
+        const char* what;
+        float value;
+        float settle_low, settle_high;  // where m must come to rest
+    };
+    const Case cases[] = {
+        {"just past the dead band, out", std::nextafter(kM130 + 1.0f, 2000.0f), kM130 + 1.0f, kM130 + 1.0f + 1e-3f},
+        {"just past the dead band, in", std::nextafter(kM130 - 1.0f, 0.0f), kM130 - 1.0f - 1e-3f, kM130 - 1.0f},
+        {"exactly one step out", kM130 + step, kM130 + step - 1.0f, kM130 + step + 1.0f},
+        {"one step and a hair out", std::nextafter(kM130 + step, 2000.0f), kM130 + step - 1.0f, kM130 + step + 1.0f},
+        {"between steps, out", kM130 + 2.5f * step, kM130 + 2.5f * step - 1.0f, kM130 + 2.5f * step + 1.0f},
+        {"far out", 500.0f, 499.0f, 501.0f},
+        {"far out, off the step grid", 733.3f, 732.3f, 734.3f},
+        {"in towards the pull-in limit", 127.0f, 126.0f, 128.0f},
+        {"below the pull-in limit: stops near 125", 60.0f, 125.0f - 2.0f * step, 125.0f},
+    };
+    for (const Case& c : cases) {
+        reset_level_flags();
+        World world;
+        PlayerRig r = make_player(world, kAnchorAt130);
+        r.slider->set_value(c.value);
+        int flips = 0;
+        int last_dir = 0;  // +1 letting out, -1 pulling in
+        for (int i = 0; i < 60 * 20; ++i) {
+            world.step();
+            const int dir = r.fly->Kite_Backward ? 1 : (r.fly->Kite_Forward ? -1 : 0);
+            if (dir != 0 && last_dir != 0 && dir != last_dir) ++flips;
+            if (dir != 0) last_dir = dir;
+        }
+        const float m = r.fly->distance_val() * 20.0f;
+        EXPECT_EQ(flips, 0) << c.what;
+        EXPECT_GE(m, c.settle_low) << c.what;
+        EXPECT_LE(m, c.settle_high) << c.what;
+        EXPECT_FALSE(r.fly->Kite_Forward) << c.what;
+        EXPECT_FALSE(r.fly->Kite_Backward) << c.what;
+        const Vec3 pos = r.kite->transform().position();
+        world.run_seconds(3.0);
+        expect_vec_near(r.kite->transform().position(), pos, 1e-5f, c.what);
+    }
+}
+
+// A button's request is not the slider's: it takes whole steps, however near the value is.
+TEST_F(KiteFlyTest, ButtonRequestIsNotStoppedAtTheSlidersValue) {
+    rig = make_player(w, kAnchorAt130);
+    rig.slider->set_value(kM130 + 0.5f);  // inside the dead band: the slider asks nothing
+    w.step();
+    rig.fly->BT_Dhil_Down();
+    const Vec3 moved = local_step(w, rig.kite);
+    expect_vec_near(moved, {0, 0.3f * kDt, -5.0f * kDt}, 1e-4f, "a whole step");
+}
+
+// A rival string resting across the player's string near its kite: one contact, one fight.
+// A kite swinging around the slider's value would touch it anew each swing, restarting the
+// fight and throwing away the taps.
+TEST_F(KiteFlyTest, RestingRivalStringMakesOneContactOnly) {
+    const float targets[] = {150.0f, std::nextafter(150.0f, 0.0f), 173.3f, 400.0f};
+    for (float v : targets) {
+        reset_level_flags();
+        World world;
+        PlayerRig r = make_player(world, kAnchorAt130);
+        r.slider->set_value(v);
+        world.run_seconds(8.0);  // out to the value
+        const Vec3 a = r.anchor->transform().position();
+        const Vec3 dir = glm::normalize(r.kite->transform().position() - a);
+
+        // A plate of rival string (0.1 thick, like a string collider) across the player's
+        // string, its near face just short of the kite's end when the kite rests at the value.
+        world.begin_build();
+        GameObject* rival = world.create("AI_StartPOS");
+        rival->set_tag(kRivalTag);
+        rival->transform().set_position(a + dir * (v / 20.0f + 0.02f));
+        rival->transform().set_rotation(engine::look_rotation(dir, engine::kUp));
+        auto* box = rival->add_component<engine::BoxCollider>();
+        box->is_trigger = true;
+        box->size = {20.0f, 20.0f, 0.1f};
+        world.end_build();
+
+        // The player taps four times as soon as a fight starts.
+        int contacts = 0;
+        for (int i = 0; i < 3 * 60; ++i) {
+            world.step();
+            if (world.log().count("Patch Enter") > contacts) {
+                contacts = world.log().count("Patch Enter");
+                for (int tap = 0; tap < 4; ++tap) r.detect->Patch_Button();
+            }
+        }
+        EXPECT_EQ(contacts, 1) << v;
+        EXPECT_EQ(PlayArea::Cut_Kites, 1.0f) << v << ": the taps won the fight";
+        EXPECT_EQ(Kite_Fly::Cut_PlayerKite, 0) << v;
+    }
+}

@@ -46,6 +46,7 @@ using kite_fly::KiteFlyTuning;
 
 constexpr double kDt = 1.0 / 60.0;
 constexpr std::uint64_t kSeed = 20260114;
+constexpr std::uint64_t kSpawnSlotSeed = 1;
 
 using fresh_level::reset_level_flags;
 
@@ -185,8 +186,8 @@ protected:
     void TearDown() override { reset_level_flags(); }
 
     // Builds the scene from `t` with a seeded world and the first-run settings.
-    void load(const KiteFlyTuning& t, int weather = 1, int selected_kite = 1) {
-        w.random().seed(kSeed);
+    void load(const KiteFlyTuning& t, int weather = 1, int selected_kite = 1, std::uint64_t seed = kSeed) {
+        w.random().seed(seed);
         w.prefs().set_int(keys::SelectedWeather, weather);
         w.prefs().set_int(keys::SELECTED_KITE, selected_kite);
         w.prefs().set_int(keys::GAME_VIBRATION, 1);
@@ -652,7 +653,9 @@ TEST_P(KiteFlySpawnSlot, RivalStringSweepsAcrossThePlayersString) {
     ASSERT_LT(GetParam(), static_cast<int>(t.spawn_slots.size()));
     t.spawn_slots = {t.spawn_slots[static_cast<std::size_t>(GetParam())]};
     t.spawn_point_count = 1;
-    load(t);
+    // A rival's routine is drawn at random; this seed gives each designed spot a crossing
+    // within the two minutes (the level's own draws come first in the stream).
+    load(t, 1, 1, kSpawnSlotSeed);
     Rig rig(w);
     std::vector<Contact> contacts;
     attach_probe(rig, contacts);

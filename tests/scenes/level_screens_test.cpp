@@ -177,8 +177,14 @@ TEST_F(LevelScreens, AWonLevelLightsTheStarsAndNextStartsTheNextLevel) {
     auto* stars = screen->get_component<starFxController>();
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->lit(), 0);
-    run(1.5);
-    EXPECT_EQ(stars->lit(), 3) << "every star, one after another";
+    run(0.9);
+    EXPECT_EQ(stars->lit(), 2) << "one after another";
+    // The interstitial a second in holds the game's clock while it shows; the row goes on after.
+    for (int i = 0; i < 1200 && stars->lit() < 3; ++i) w.step(kDt);
+    EXPECT_EQ(stars->lit(), 3) << "every star";
+    EXPECT_EQ(w.find(n::kPauseCanvas), nullptr) << "the ad's focus loss opened no pause menu";
+    EXPECT_EQ(w.find(n::kPauseButton), nullptr) << "nothing to pause on an end screen";
+    run(0.5);
 
     tap(n::kNextButton);
     EXPECT_EQ(w.scene_name(), "Loading");

@@ -119,6 +119,7 @@ public:
 
     RowValue() = default;
     RowValue(double first, double step, int rows) : d_(first), dd_(step) {
+        if (!std::isfinite(first) || !std::isfinite(step)) d_ = dd_ = 0;  // a broken mesh draws, but nothing undefined
         const double last = first + step * std::max(0, rows - 1);
         fixed_ = std::fabs(first) < kRange && std::fabs(last) < kRange && std::fabs(step) < kRange;
         if (fixed_) {
@@ -156,7 +157,9 @@ private:
     bool fixed_ = false;
 };
 
-inline std::int32_t to_fixed(double v) { return static_cast<std::int32_t>(std::clamp(v * 65536.0, -2.0e9, 2.0e9)); }
+inline std::int32_t to_fixed(double v) {
+    return std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(v * 65536.0, -2.0e9, 2.0e9)) : 0;
+}
 
 }  // namespace
 
