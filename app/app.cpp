@@ -26,6 +26,7 @@
 #include "scenes/kite_fly/names.h"
 #include "game/state/prefs_keys.h"
 #include "scenes/registry.h"
+#include "sdk/ad_lab.h"
 
 #ifndef KITE_VERSION
 #define KITE_VERSION "0.0.0"
@@ -92,6 +93,24 @@ std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// The simulated ad networks as the command line sets them, and the analytics outbox on disk.
+void set_up_ads(engine::World& world, const Options& o, const std::string& data_dir, std::ostream& err) {
+    sdk::AdLab lab;
+    lab.fill = o.ads == AdFill::All    ? sdk::sim::FillPolicy::always()
+               : o.ads == AdFill::None ? sdk::sim::FillPolicy::never()
+                                       : sdk::sim::FillPolicy::chance(0.5);
+    const AdViewer viewer = o.ad_viewer.value_or(AdViewer::Watch);
+    lab.viewer = viewer == AdViewer::Watch  ? sdk::sim::Viewer::Watch
+                 : viewer == AdViewer::Skip ? sdk::sim::Viewer::Skip
+                                            : sdk::sim::Viewer::Close;
+    lab.person_watches = !o.headless && !o.autoplay && !o.monkey && !o.ad_viewer;
+    sdk::set_up_ad_lab(world, lab);
+    if (o.monkey && !o.data_dir) return;  // like its progress, a monkey's events stay in memory
+    std::string error;
+    if (!sdk::open_event_outbox(world, data_dir, error))
+        err << "kite-fight: analytics events are kept in memory only this time: " << error << "\n";
+}
+
 }  // namespace
 
 std::string screenshot_file_name(int year, int month, int day, int hour, int minute, int second) {
@@ -121,6 +140,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (data_dir.empty()) {
         err << "kite-fight: there is no home folder to keep your progress in. Set HOME, or choose a folder with --data-dir DIR.\n";
         return kExitFailure;
+    }
+    if (o.events) {
+        std::string error;
+        if (!sdk::print_events(data_dir, out, err, error)) {
+            err << "kite-fight: the analytics events in " << data_dir << " could not be read: " << error << "\n";
+            return kExitFailure;
+        }
+        return kExitOk;
     }
     // A monkey given no --data-dir plays on a store of its own, never on the player's progress.
     engine::Prefs::OpenResult store = o.monkey && !o.data_dir ? engine::Prefs::OpenResult{engine::Prefs::in_memory(), engine::Prefs::OpenStatus::Ok, {}}
@@ -159,6 +186,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         player = std::move(a);
     }
     if (o.monkey) player = std::make_unique<Monkey>(o.seed ? *o.seed : 1u, kMinFrameTime, kMaxFrameTime);
+    set_up_ads(world, o, data_dir, err);
     world.log().set_sink([&](std::string_view line) {
         if (player) player->on_log(line);
         if (o.log) err << line << "\n";

@@ -61,6 +61,13 @@ std::string usage() {
            "                        a quit starts the game again. Progress is kept only\n"
            "                        with --data-dir. Prints what it did\n"
            "  --offline             behave as if there were no network\n"
+           "  --ads FILL            what the simulated ad networks fill: 'all' (default),\n"
+           "                        'none', or 'random' (half of the requests)\n"
+           "  --ad-viewer WHAT      what the simulated viewer does with a full-screen ad:\n"
+           "                        'watch' to the end (default), 'skip' it or 'close' it\n"
+           "                        early; in a window without it, you close the test ad\n"
+           "  --events              print the analytics events kept in the data folder as\n"
+           "                        JSON lines, oldest first, and exit\n"
            "  --log                 print the game's log lines on stderr\n"
            "  --help                show this help\n"
            "  --version             show the version\n"
@@ -112,6 +119,20 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             o.levels = static_cast<int>(n);
         } else if (name == "--offline") {
             if (!flag(o.offline)) return fail("--offline takes no value");
+        } else if (name == "--events") {
+            if (!flag(o.events)) return fail("--events takes no value");
+        } else if (name == "--ads") {
+            if (!takes_value(v)) return fail("--ads needs 'all', 'none' or 'random'");
+            if (v == "all") o.ads = AdFill::All;
+            else if (v == "none") o.ads = AdFill::None;
+            else if (v == "random") o.ads = AdFill::Random;
+            else return fail("--ads needs 'all', 'none' or 'random', not '" + v + "'");
+        } else if (name == "--ad-viewer") {
+            if (!takes_value(v)) return fail("--ad-viewer needs 'watch', 'skip' or 'close'");
+            if (v == "watch") o.ad_viewer = AdViewer::Watch;
+            else if (v == "skip") o.ad_viewer = AdViewer::Skip;
+            else if (v == "close") o.ad_viewer = AdViewer::Close;
+            else return fail("--ad-viewer needs 'watch', 'skip' or 'close', not '" + v + "'");
         } else if (name == "--log") {
             if (!flag(o.log)) return fail("--log takes no value");
         } else if (name == "--help" || name == "-h") {

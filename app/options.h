@@ -10,6 +10,10 @@
 
 namespace kite_app {
 
+// The ad lab: what every simulated ad network fills, and what the simulated viewer does.
+enum class AdFill { All, None, Random };
+enum class AdViewer { Watch, Skip, Close };
+
 // When --screenshot is taken: after the last frame, or part-way into the first string fight.
 // When --screenshot is taken: after the last frame, part-way into the first string fight, on
 // the first level-complete or game-over screen, or with the pause menu open.
@@ -28,6 +32,10 @@ struct Options {
     ShotMoment screenshot_at = ShotMoment::End;
     std::optional<int> weather;  // written to the preference store before the scene loads
     engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
+    AdFill ads = AdFill::All;
+    // Unset: watch to the end; in a window without --autoplay the player closes the test ad.
+    std::optional<AdViewer> ad_viewer;
+    bool events = false;  // print the analytics outbox as JSON lines and exit
     bool autoplay = false;
     std::optional<int> levels;  // autoplay until this many levels have ended
     std::optional<long long> monkey;  // frames of random input
