@@ -186,6 +186,13 @@ TEST_F(LevelScreens, AWonLevelLightsTheStarsAndNextStartsTheNextLevel) {
     EXPECT_EQ(w.find(n::kPauseButton), nullptr) << "nothing to pause on an end screen";
     run(0.5);
 
+    // The interstitial asked for a second after the screen covers it until it is closed.
+    const Vec2 at = w.find(n::kNextButton)->get_component<engine::RectTransform>()->rect().center();
+    for (int i = 0; i < 60 * 60; ++i) {
+        auto* hit = w.ui().hit_test(at);
+        if (hit && hit->game_object().name() == std::string(n::kNextButton)) break;
+        w.step(kDt);
+    }
     tap(n::kNextButton);
     EXPECT_EQ(w.scene_name(), "Loading");
     frames_until_level();
