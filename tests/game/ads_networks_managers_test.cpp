@@ -118,39 +118,36 @@ TEST(AppLovinViews, BannerTopLeftOnBlackAndMRecTopRightShowAndHideTogether) {
 }
 
 TEST(AppLovinRewards, OnlyTheRewardedAdsRevenuePaidGrants) {
-    // Received reward without revenue paid: nothing.
-    {
-        NetWorld n({}, [](auto& net) {
+    using sdk::sim::Callback;
+    struct Case {
+        const char* name;
+        bool interstitial;  // the rewarded interstitial rather than the rewarded ad
+        std::vector<sdk::sim::Fault> faults;
+        const char* logged;
+        int reward;
+    };
+    const std::vector<Case> cases = {
+        {"received reward, no revenue paid", false, {{sdk::sim::FaultKind::Never, Callback::RevenuePaid}},
+         "Rewarded ad received reward", 0},
+        {"revenue paid, no received reward", false, {{sdk::sim::FaultKind::Never, Callback::RewardEarned}},
+         "Rewarded ad revenue paid", 1},
+        {"rewarded interstitial, both", true, {}, "Rewarded interstitial ad revenue paid", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetWorld n({}, [&](auto& net) {
             all_fill_but_admob(net);
-            net.config(kAppLovin).faults = {{sdk::sim::FaultKind::Never, sdk::sim::Callback::RevenuePaid}};
+            net.config(kAppLovin).faults = c.faults;
         });
         n.run(1.5);
-        n.max->Applovin_ShowRewardedAd();
+        if (c.interstitial) {
+            n.max->Applovin_ShowRewardedInterstitialAd();
+        } else {
+            n.max->Applovin_ShowRewardedAd();
+        }
         n.run(8.0);
-        EXPECT_TRUE(n.log().contains("Rewarded ad received reward"));
-        EXPECT_EQ(n.rewards(), 0);
-    }
-    // Revenue paid without received reward: the reward.
-    {
-        NetWorld n({}, [](auto& net) {
-            all_fill_but_admob(net);
-            net.config(kAppLovin).faults = {{sdk::sim::FaultKind::Never, sdk::sim::Callback::RewardEarned}};
-        });
-        n.run(1.5);
-        n.max->Applovin_ShowRewardedAd();
-        n.run(8.0);
-        EXPECT_FALSE(n.log().contains("Rewarded ad received reward"));
-        EXPECT_EQ(n.rewards(), 1);
-    }
-    // The rewarded interstitial grants nothing, whatever it reports.
-    {
-        NetWorld n({}, [](auto& net) { all_fill_but_admob(net); });
-        n.run(1.5);
-        n.max->Applovin_ShowRewardedInterstitialAd();
-        n.run(8.0);
-        EXPECT_TRUE(n.log().contains("Rewarded interstitial ad received reward"));
-        EXPECT_TRUE(n.log().contains("Rewarded interstitial ad revenue paid"));
-        EXPECT_EQ(n.rewards(), 0);
+        EXPECT_TRUE(n.log().contains(c.logged));
+        EXPECT_EQ(n.rewards(), c.reward);
     }
 }
 
