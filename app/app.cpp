@@ -38,8 +38,9 @@ namespace {
 
 // How far into the first string fight a --screenshot-at fight picture is taken.
 constexpr double kFightShotSeconds = 0.6;
-// How long an end screen has shown (stars lit, bursts flying) before its picture.
-constexpr double kScreenShotSeconds = 1.6;
+// How long an end screen has shown before its picture: stars lit and bursts flying, just before
+// the interstitial asked for a second in covers it.
+constexpr double kScreenShotSeconds = 0.95;
 // How long a level has run before a --screenshot-at pause picture opens the menu.
 constexpr double kPauseShotSeconds = 4.0;
 // With --levels: the longest a level may take before the run gives up on it.
