@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_pass.h"
+#include "support/offscreen.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
 
@@ -17,17 +18,6 @@ using namespace engine;
 using namespace engine::sdl;
 
 namespace {
-
-std::unique_ptr<WindowBackend> offscreen_window() {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions o;
-    o.audio = false;
-    o.renderer = RendererChoice::Software;
-    std::string error;
-    auto window = WindowBackend::create(o, error);
-    EXPECT_TRUE(window) << error;
-    return window;
-}
 
 DrawList plain_frame(const WindowBackend& w, Rgba8 colour) {
     DrawList list;
@@ -40,7 +30,7 @@ DrawList plain_frame(const WindowBackend& w, Rgba8 colour) {
 }  // namespace
 
 TEST(ScreenshotNotice, NamesTheFileAndStaysOutOfThePicture) {
-    auto window = offscreen_window();
+    auto window = test_util::software_window();
     ASSERT_TRUE(window);
     World world;
     ASSERT_TRUE(window->pump_events(world));
@@ -63,7 +53,7 @@ TEST(ScreenshotNotice, NamesTheFileAndStaysOutOfThePicture) {
 }
 
 TEST(ScreenshotNotice, AShotThatCannotBeWrittenSaysSoOnScreen) {
-    auto window = offscreen_window();
+    auto window = test_util::software_window();
     ASSERT_TRUE(window);
     World world;
     ASSERT_TRUE(window->pump_events(world));
@@ -101,7 +91,7 @@ TEST(ScreenshotNotice, TheBandIsDrawnOverTheFrameUnderTheReadOut) {
 }
 
 TEST(FullScreen, ThePictureAndThePointerFollowTheWindowInAndBack) {
-    auto window = offscreen_window();
+    auto window = test_util::software_window();
     ASSERT_TRUE(window);
     World world;
     ASSERT_TRUE(window->pump_events(world));

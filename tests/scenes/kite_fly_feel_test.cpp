@@ -392,3 +392,41 @@ TEST(BackKeyPause, NothingHappensWithoutAPauseButtonOnScreen) {
     EXPECT_FALSE(r.paused());
     EXPECT_EQ(r.pauses, 0);
 }
+
+// In the level itself: Escape presses the level's pause button and then its resume button;
+// losing the window pauses, and the level stays paused until the player resumes.
+TEST_F(FeelScene, EscapeAndALostWindowPauseTheLevel) {
+    w.run_seconds(2.0, kDt);
+    auto key = [&](engine::Key k) {
+        w.input().key_event(k, true);
+        w.step(kDt);
+        w.input().key_event(k, false);
+        w.step(kDt);
+    };
+    ASSERT_FALSE(w.find(n::kPauseCanvas));
+    key(engine::Key::Escape);
+    EXPECT_TRUE(w.find(n::kPauseCanvas)) << "the pause menu is up";
+    EXPECT_EQ(w.time_scale(), 0.0f);
+    const engine::Vec3 kite_at = fly->transform().position();
+    w.run_seconds(1.0, kDt);
+    EXPECT_EQ(fly->transform().position(), kite_at) << "the flight is frozen";
+    key(engine::Key::Escape);
+    EXPECT_FALSE(w.find(n::kPauseCanvas));
+    EXPECT_EQ(w.time_scale(), 1.0f);
+
+    w.send_application_focus(false);
+    w.step(kDt);
+    EXPECT_TRUE(w.find(n::kPauseCanvas));
+    EXPECT_EQ(w.time_scale(), 0.0f);
+    w.send_application_focus(true);
+    w.run_seconds(0.5, kDt);
+    EXPECT_TRUE(w.find(n::kPauseCanvas)) << "coming back does not resume by itself";
+    find_component<engine::Button>(w, n::kResumeButton)->press();
+    find_component<engine::Button>(w, n::kResumeButton)->release(true);
+    w.step(kDt);
+    EXPECT_EQ(w.time_scale(), 1.0f);
+
+    w.send_application_pause(true);  // minimised
+    w.step(kDt);
+    EXPECT_TRUE(w.find(n::kPauseCanvas));
+}
