@@ -1,5 +1,6 @@
 #include "sdk/test_ad.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -54,7 +55,8 @@ engine::Text* words(engine::World& w, GameObject* parent, const char* name, cons
     return t;
 }
 
-int whole_seconds(double remaining) { return static_cast<int>(std::ceil(remaining - 1e-9)); }
+// Seconds still to go, counted up: a sliver of a second left still reads 1.
+int whole_seconds(double remaining) { return std::max(1, static_cast<int>(std::ceil(remaining))); }
 
 }  // namespace
 
