@@ -104,7 +104,6 @@ GameObject* build_test_ad(engine::World& w, sim::SimNetwork& network) {
     words(w, root, "Ad_Badge", "TEST AD", 26, {110, 40}, 200, {1.0f, 0.85f, 0.25f, 1});
     words(w, root, "Ad_Network", show->network, 72, {640, 260}, 880, white);
     words(w, root, "Ad_Format", std::string(sim::format_label(show->format)), 44, {640, 345}, 880, white);
-    words(w, root, "Ad_Unit", show->unit, 20, {640, 405}, 880, {1, 1, 1, 0.8f});
     auto* screen = root->add_component<TestAdScreen>();
     screen->network = &network;
     screen->countdown = words(w, root, "Ad_Countdown", "", 40, {640, 500}, 880, white);

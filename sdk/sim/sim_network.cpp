@@ -126,7 +126,7 @@ bool SimNetwork::fills(NetworkConfig& c) {
     return false;
 }
 
-void SimNetwork::load(std::string_view network, Format format, std::string_view unit,
+void SimNetwork::load(std::string_view network, Format format, std::string_view /*unit*/,
                       std::function<void(const LoadResult&)> done) {
     loads_[{std::string(network), format}] += 1;
     NetworkConfig& c = config(network);
@@ -134,7 +134,7 @@ void SimNetwork::load(std::string_view network, Format format, std::string_view 
     if (c.failing_loads) {
         r.error_code = 2;
         r.error_name = "NETWORK_ERROR";
-        r.message = "Network error: the request for " + std::string(unit) + " timed out.";
+        r.message = "Network error: the request timed out.";  // no ad-unit id: games log these texts
     } else if (fills(c)) {
         r.filled = true;
     } else {

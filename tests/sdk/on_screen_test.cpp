@@ -39,7 +39,9 @@ TEST(OnScreen, TheTestAdIsUpExactlyWhileTheShowIsAndSaysWhoShowsWhat) {
     auto* screen = w.find(kTestAdObject);
     ASSERT_NE(screen, nullptr);
     const auto words = texts_under(screen);
-    for (const char* want : {"TEST AD", "AdMob", "Rewarded video", "ca-app-pub-test/rewarded", "Reward in 5 s", "Wait 5"})
+    // The ad-unit id is a setting of the game's, never shown or logged.
+    EXPECT_EQ(std::find(words.begin(), words.end(), "ca-app-pub-test/rewarded"), words.end());
+    for (const char* want : {"TEST AD", "AdMob", "Rewarded video", "Reward in 5 s", "Wait 5"})
         EXPECT_NE(std::find(words.begin(), words.end(), want), words.end()) << want;
     w.run_frames(6 * 60);
     EXPECT_EQ(w.find(kTestAdObject), nullptr);
