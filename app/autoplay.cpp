@@ -47,7 +47,8 @@ bool widget_rect(engine::World& w, const char* name, engine::Rect& out) {
 
 }  // namespace
 
-Autoplay::Autoplay(std::uint64_t seed, int level_limit) : rng_(seed ^ 0x6b697465ull), level_limit_(level_limit) {}
+Autoplay::Autoplay(std::uint64_t seed, int level_limit)
+    : rng_(seed ^ 0x6b697465ull), ads_(seed), level_limit_(level_limit) {}
 
 bool Autoplay::done() const { return level_limit_ > 0 && stats_.levels >= level_limit_; }
 
@@ -55,7 +56,8 @@ std::string Autoplay::summary() const {
     if (level_limit_ > 0)
         return "levels=" + std::to_string(stats_.levels) + " won=" + std::to_string(stats_.won) +
                " lost=" + std::to_string(stats_.lost) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
-               " coins=" + std::to_string(stats_.coins) + " frames=" + std::to_string(stats_.frames);
+               " coins=" + std::to_string(stats_.coins) + ads_.summary_part() +
+               " frames=" + std::to_string(stats_.frames);
     return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
            " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
 }
@@ -211,12 +213,10 @@ bool Autoplay::answer_screens(engine::World& w) {
         const engine::GameObject* g = o.get();
         return g && g->active_in_hierarchy();
     };
-    const char* answer = nullptr;
-    if (up(level->Rate_Dialog)) answer = n::kRateLaterButton;
-    else if (up(level->LevelUP_Can)) answer = n::kNextButton;
-    else if (up(level->GameOver_Can)) answer = n::kRetryButton;
-    if (!answer) {
+    const bool rate = up(level->Rate_Dialog), won = up(level->LevelUP_Can), lost = up(level->GameOver_Can);
+    if (!rate && !won && !lost) {
         screen_seen_at_ = -1;
+        ads_.screen_gone();
         return false;
     }
     release_all(w);
@@ -227,8 +227,11 @@ bool Autoplay::answer_screens(engine::World& w) {
     // A moment to read the screen first, as a player would.
     if (screen_seen_at_ < 0) screen_seen_at_ = w.unscaled_time();
     if (w.unscaled_time() - screen_seen_at_ < kScreenPause) return true;
+    const char* answer = rate  ? n::kRateLaterButton
+                         : won ? ads_.choose(w, n::kTripleRewardButton, n::kNextButton)
+                               : ads_.choose(w, n::kSkipLevelButton, n::kRetryButton);
     engine::Rect r;
-    if (widget_rect(w, answer, r)) {
+    if (answer && widget_rect(w, answer, r)) {
         press(w, menu_, r.center());
         screen_seen_at_ = -1;
         target_ = nullptr;
@@ -256,6 +259,11 @@ void Autoplay::before_frame(engine::World& w) {
     // The level's flags are statics: until the scene's first frame has reset them they may
     // hold whatever an earlier level left there.
     if (stats_.frames == 0) return;
+    if (AdWatch::ad_up(w)) {  // a player sits through the ad
+        release_all(w);
+        release(w, menu_);
+        return;
+    }
     if (leave_home(w)) return;
     if (answer_screens(w)) return;
     if (Kite_Fly::Cut_PlayerKite == 1 || !w.find(n::kPlayerKite)) {
@@ -309,6 +317,7 @@ void Autoplay::after_frame(engine::World& w) {
     }
     end_shown_ = won || lost;
     stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
+    ads_.after_frame(w);
 }
 
 }  // namespace kite_app

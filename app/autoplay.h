@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay_ads.h"
 #include "app/player.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
@@ -45,8 +46,9 @@ public:
     void on_log(std::string_view line) override;
 
     const AutoplayStats& stats() const { return stats_; }
+    const AdCounts& ad_counts() const { return ads_.counts(); }
     // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
-    // "levels=N won=N lost=N rivals_cut=N coins=N frames=N"
+    // "levels=N won=N lost=N rivals_cut=N coins=N interstitials=N rewarded=N events=N frames=N"
     std::string summary() const override;
     bool done() const;
 
@@ -77,6 +79,7 @@ private:
 
     engine::Random rng_;
     AutoplayStats stats_;
+    AdWatch ads_;
     Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 
     // Fight taps.

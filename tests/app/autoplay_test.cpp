@@ -69,10 +69,11 @@ TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
                                    out, err);
     ASSERT_EQ(code, 0) << err.str();
     const std::string line = out.str();
-    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, end = -1;
-    long long frames = -1;
-    std::sscanf(line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d frames=%lld\n%n", &levels, &won, &lost,
-                &rivals, &coins, &frames, &end);
+    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, interstitials = -1, rewarded = -1, end = -1;
+    long long events = -1, frames = -1;
+    std::sscanf(line.c_str(),
+                "levels=%d won=%d lost=%d rivals_cut=%d coins=%d interstitials=%d rewarded=%d events=%lld frames=%lld\n%n",
+                &levels, &won, &lost, &rivals, &coins, &interstitials, &rewarded, &events, &frames, &end);
     ASSERT_EQ(end, static_cast<int>(line.size())) << "not the one summary line: '" << line << "'";
     EXPECT_EQ(levels, 5);
     EXPECT_EQ(won + lost, 5);
