@@ -383,14 +383,20 @@ TEST(BackKeyPause, LosingTheWindowPausesAndComingBackDoesNotResume) {
     }
 }
 
-TEST(BackKeyPause, NothingHappensWithoutAPauseButtonOnScreen) {
-    PauseRig r;
-    r.pause->game_object().set_active(false);  // an end screen is up
-    r.key(engine::Key::Escape);
-    r.w.send_application_focus(false);
-    r.w.step(kDt);
-    EXPECT_FALSE(r.paused());
-    EXPECT_EQ(r.pauses, 0);
+TEST(BackKeyPause, NothingHappensWithoutAPauseButtonOnScreenOrAfterTheLevelsEnd) {
+    for (bool ended : {false, true}) {
+        fresh_level::reset_level_flags();
+        PauseRig r;
+        if (ended) PlayArea::IS_Comp_Fail = true;  // an end screen is up; an ad over it takes the focus
+        else r.pause->game_object().set_active(false);
+        r.key(engine::Key::Escape);
+        r.w.send_application_focus(false);
+        r.w.send_application_pause(true);
+        r.w.step(kDt);
+        EXPECT_FALSE(r.paused()) << ended;
+        EXPECT_EQ(r.pauses, 0) << ended;
+    }
+    fresh_level::reset_level_flags();
 }
 
 // In the level itself: Escape presses the level's pause button and then its resume button;
