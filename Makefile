@@ -2,14 +2,19 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+WERROR     ?= OFF
+# The monkey's round: frames of random input on each seed, under the sanitizers.
+MONKEY_FRAMES ?= 50000
+MONKEY_SEEDS  ?= 1 2 3 4
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build check check-asan play bench clean
+.PHONY: deps configure build check build-asan check-asan monkey play bench clean
 
 deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DKITE_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -17,10 +22,16 @@ build: configure
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-check-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKITE_SANITIZE=ON -DKITE_BENCH=OFF >/dev/null
+build-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKITE_SANITIZE=ON -DKITE_BENCH=OFF -DKITE_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+check-asan: build-asan
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The sanitizer build's game, driven by the monkey; fails unless every seed ends clean.
+monkey: build-asan
+	@$(SANITIZER_ENV) bash scripts/monkey.sh $(ASAN_BUILD)/app/kite-fight $(MONKEY_FRAMES) $(JOBS) $(MONKEY_SEEDS)
 
 play: build
 	@bash scripts/play.sh $(BUILD)/app/kite-fight

@@ -9,9 +9,11 @@
 #include <optional>
 
 #include "app/autoplay.h"
+#include "app/game_loop.h"
+#include "app/monkey.h"
 #include "app/options.h"
-#include "engine/backend/null_backend.h"
 #include "engine/backend/sdl/audio_recorder.h"
+#include "engine/backend/sdl/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -20,6 +22,7 @@
 #include "game/flight/kite_fly.h"
 #include "game/state/prefs_keys.h"
 #include "scenes/registry.h"
+#include "sdk/ad_lab.h"
 
 #ifndef KITE_VERSION
 #define KITE_VERSION "0.0.0"
@@ -31,16 +34,6 @@ namespace {
 
 // How far into the first string fight a --screenshot-at fight picture is taken.
 constexpr double kFightShotSeconds = 0.6;
-
-struct Limits {
-    std::optional<long long> frames;
-    std::optional<double> seconds;
-
-    bool reached(long long frames_done, double clock, double dt) const {
-        if (frames && frames_done >= *frames) return true;
-        return seconds && clock >= *seconds - dt * 1e-3;
-    }
-};
 
 // Watches for the moment a fight picture should be taken.
 struct FightShot {
@@ -54,6 +47,24 @@ struct FightShot {
 
 std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// The simulated ad networks as the command line sets them, and the analytics outbox on disk.
+void set_up_ads(engine::World& world, const Options& o, const std::string& data_dir, std::ostream& err) {
+    sdk::AdLab lab;
+    lab.fill = o.ads == AdFill::All    ? sdk::sim::FillPolicy::always()
+               : o.ads == AdFill::None ? sdk::sim::FillPolicy::never()
+                                       : sdk::sim::FillPolicy::chance(0.5);
+    const AdViewer viewer = o.ad_viewer.value_or(AdViewer::Watch);
+    lab.viewer = viewer == AdViewer::Watch  ? sdk::sim::Viewer::Watch
+                 : viewer == AdViewer::Skip ? sdk::sim::Viewer::Skip
+                                            : sdk::sim::Viewer::Close;
+    lab.person_watches = !o.headless && !o.autoplay && !o.monkey && !o.ad_viewer;
+    sdk::set_up_ad_lab(world, lab);
+    if (o.monkey && !o.data_dir) return;  // like its progress, a monkey's events stay in memory
+    std::string error;
+    if (!sdk::open_event_outbox(world, data_dir, error))
+        err << "kite-fight: analytics events are kept in memory only this time: " << error << "\n";
 }
 
 }  // namespace
@@ -86,7 +97,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "kite-fight: there is no home folder to keep your progress in. Set HOME, or choose a folder with --data-dir DIR.\n";
         return kExitFailure;
     }
-    engine::Prefs::OpenResult store = engine::Prefs::open(data_dir);
+    if (o.events) {
+        std::string error;
+        if (!sdk::print_events(data_dir, out, err, error)) {
+            err << "kite-fight: the analytics events in " << data_dir << " could not be read: " << error << "\n";
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
+    // A monkey given no --data-dir plays on a store of its own, never on the player's progress.
+    engine::Prefs::OpenResult store = o.monkey && !o.data_dir ? engine::Prefs::OpenResult{engine::Prefs::in_memory(), engine::Prefs::OpenStatus::Ok, {}}
+                                                              : engine::Prefs::open(data_dir);
     switch (store.status) {
         case engine::Prefs::OpenStatus::Ok: break;
         case engine::Prefs::OpenStatus::MovedAside: err << store.message << "\n"; break;
@@ -98,9 +119,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (o.weather) store.prefs->set_int(keys::SelectedWeather, *o.weather);
 
     // Declared before the world, so they outlive it.
-    engine::DesktopDevice device;
-    std::unique_ptr<Autoplay> bot;
-    std::unique_ptr<engine::sdl::WindowBackend> window;
+    engine::DesktopDevice desktop;
+    engine::TestDevice monkey_device;  // a fixed clock, and no browser opened by a random press
+    engine::Device& device = o.monkey ? static_cast<engine::Device&>(monkey_device) : desktop;
+    std::unique_ptr<Player> player;
+    std::unique_ptr<engine::Backend> backend;
 
     // The art is made on other cores while the window opens.
     auto tuning = std::async(std::launch::async, [] { return kite_fly::default_tuning(); });
@@ -108,28 +131,34 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     engine::World world;
     world.set_prefs(store.prefs.get());
     world.set_device(&device);
-    device.set_offline(o.offline);
-    device.set_log([&world](std::string_view line) { world.log().write(line); });
+    desktop.set_offline(o.offline);
+    monkey_device.network = o.offline ? engine::Reachability::NotReachable : engine::Reachability::ViaLocalArea;
+    desktop.set_log([&world](std::string_view line) { world.log().write(line); });
     world.random().seed(o.seed ? *o.seed : (o.headless ? 1u : clock_seed()));
-    if (o.autoplay) bot = std::make_unique<Autoplay>(o.seed ? *o.seed : 1u);
+    if (o.autoplay) player = std::make_unique<Autoplay>(o.seed ? *o.seed : 1u);
+    if (o.monkey) player = std::make_unique<Monkey>(o.seed ? *o.seed : 1u, kMinFrameTime, kMaxFrameTime);
+    set_up_ads(world, o, data_dir, err);
     world.log().set_sink([&](std::string_view line) {
-        if (bot) bot->on_log(line);
+        if (player) player->on_log(line);
         if (o.log) err << line << "\n";
     });
 
-    if (!o.headless) {
+    if (o.headless) {
+        backend = std::make_unique<engine::sdl::HeadlessBackend>();
+    } else {
         std::string error;
         engine::sdl::WindowOptions wo;
         wo.renderer = o.renderer;
-        window = engine::sdl::WindowBackend::create(wo, error);
+        auto window = engine::sdl::WindowBackend::create(wo, error);
         if (!window) {
             err << "kite-fight: " << error << "\n";
             return kExitFailure;
         }
-        device.set_url_handler([](std::string_view url) { return engine::sdl::open_url(url); });
+        desktop.set_url_handler([](std::string_view url) { return engine::sdl::open_url(url); });
         if (o.log)
             err << "Window drawn with SDL's " << window->renderer_name() << " renderer"
                 << (window->software_renderer() ? ", frames painted by our rasterizer" : "") << "\n";
+        backend = std::move(window);
     }
     register_scenes(world, tuning.get());
     if (!world.has_scene(o.scene)) {
@@ -141,14 +170,22 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitFailure;
     }
 
-    Limits limits{o.frames, o.seconds};
-    if (o.headless && !limits.frames && !limits.seconds) limits.seconds = kDefaultHeadlessSeconds;
-    const double fixed = o.fixed_dt ? *o.fixed_dt : engine::kDefaultFrameTime;
+    LoopSettings loop;
+    loop.limits = {o.frames, o.seconds};
+    if (o.monkey) loop.limits.frames = o.monkey;
+    if (o.headless && !loop.limits.frames && !loop.limits.seconds) loop.limits.seconds = kDefaultHeadlessSeconds;
+    loop.fixed_dt = o.fixed_dt;
+    loop.start_scene = o.scene;
+    loop.screenshot_folder = (std::filesystem::path(data_dir) / "screenshots").string();
     FightShot fight_shot;
     const bool want_fight_shot = o.screenshot && o.screenshot_at == ShotMoment::Fight;
-    bool fight_shot_taken = false;
-    long long frames = 0;
-    engine::DrawList list;
+    if (want_fight_shot) loop.stop_when = [&](engine::World& w) { return fight_shot.due(w); };
+    if (o.monkey) loop.forget_quit = [&] { monkey_device.quit_called = false; };
+    if (o.log && backend->real_time())
+        loop.on_first_frame = [&] {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+            err << "First frame presented " << static_cast<long long>(ms.count()) << " ms after start\n";
+        };
     std::unique_ptr<engine::sdl::AudioRecorder> recorder;
     if (o.record_audio) {
         std::string error;
@@ -157,88 +194,22 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "kite-fight: " << error << "\n";
             return kExitFailure;
         }
+        loop.after_frame = [&](engine::World& w, double dt) { recorder->add_frame(w.audio(), dt); };
     }
+    const LoopResult ran = run_loop(world, *backend, player.get(), loop, err);
 
-    if (window) {
-        bool presented = false;
-        world.render_hook = [&](engine::World& w) {
-            engine::build_draw_list(w, window->draw_width(), window->draw_height(), list);
-            window->present(list);
-            if (!presented && o.log) {
-                const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
-                err << "First frame presented " << static_cast<long long>(ms.count()) << " ms after start\n";
-            }
-            presented = true;
-        };
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        while (window->pump_events(world)) {
-            double dt = fixed;
-            if (!o.fixed_dt) {
-                const auto now = Clock::now();
-                dt = std::min(0.1, std::chrono::duration<double>(now - last).count());  // a stall must not fling the kites
-                last = now;
-            }
-            if (bot) bot->before_frame(world);
-            world.step(dt);
-            if (bot) bot->after_frame(world);
-            window->play_audio(world.audio(), dt);
-            if (recorder) recorder->add_frame(world.audio(), dt);
-            ++frames;
-            if (auto report = window->take_screenshot_report()) err << *report << "\n";
-            if (window->take_screenshot_key()) {
-                const engine::LocalDateTime t = device.now();
-                std::error_code ec;
-                std::filesystem::create_directories(std::filesystem::path(data_dir) / "screenshots", ec);
-                window->request_screenshot(
-                    (std::filesystem::path(data_dir) / "screenshots" /
-                     screenshot_file_name(t.year, t.month, t.day, t.hour, t.minute, t.second))
-                        .string());
-            }
-            if (device.quit_requested() || limits.reached(frames, world.unscaled_time(), dt)) break;
-            if (want_fight_shot && fight_shot.due(world)) {
-                fight_shot_taken = true;
-                break;
-            }
+    if (o.screenshot) {
+        backend->request_screenshot(*o.screenshot);
+        engine::DrawList list;
+        draw_frame(world, *backend, list);
+        const auto report = backend->take_screenshot_report();
+        if (!report || !report->saved) {
+            err << "kite-fight: " << (report ? report->message : "the screenshot was not taken") << "\n";
+            return kExitFailure;
         }
-        world.render_hook = nullptr;
-        if (o.screenshot) {
-            window->request_screenshot(*o.screenshot);
-            engine::build_draw_list(world, window->draw_width(), window->draw_height(), list);
-            window->present(list);
-            if (auto report = window->take_screenshot_report()) err << *report << "\n";
-        }
-    } else {
-        // Headless: nothing is drawn until the one picture asked for.
-        while (!limits.reached(frames, world.unscaled_time(), fixed)) {
-            if (bot) bot->before_frame(world);
-            world.step(fixed);
-            if (bot) bot->after_frame(world);
-            if (recorder) recorder->add_frame(world.audio(), fixed);
-            ++frames;
-            if (device.quit_requested()) break;
-            if (want_fight_shot && fight_shot.due(world)) {
-                fight_shot_taken = true;
-                break;
-            }
-        }
-        if (o.screenshot) {
-            std::string error;
-            auto offscreen = engine::sdl::OffscreenBackend::create(1280, 720, error);
-            if (!offscreen) {
-                err << "kite-fight: " << error << "\n";
-                return kExitFailure;
-            }
-            engine::build_draw_list(world, offscreen->draw_width(), offscreen->draw_height(), list);
-            offscreen->present(list);
-            if (!offscreen->save_png(*o.screenshot, error)) {
-                err << "kite-fight: " << error << "\n";
-                return kExitFailure;
-            }
-            err << "Screenshot saved to " << *o.screenshot << "\n";
-        }
+        err << report->message << "\n";
     }
-    if (want_fight_shot && !fight_shot_taken)
+    if (want_fight_shot && !ran.stopped)
         err << "No string fight happened in this run, so the screenshot shows the last frame.\n";
     if (recorder) {
         std::string error;
@@ -248,7 +219,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         err << "Sound recorded to " << *o.record_audio << "\n";
     }
-    if (bot) out << bot->summary() << "\n";
+    if (player) out << player->summary() << "\n";
     return kExitOk;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/player.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
@@ -26,20 +27,20 @@ struct AutoplayStats {
     long long frames = 0;
 };
 
-class Autoplay {
+class Autoplay final : public Player {
 public:
     explicit Autoplay(std::uint64_t seed);
 
     // Sends this frame's pointer events; call before the world steps.
-    void before_frame(engine::World& world);
+    void before_frame(engine::World& world) override;
     // Reads what the frame did; call after the world steps.
-    void after_frame(engine::World& world);
+    void after_frame(engine::World& world) override;
     // Feed it the game's log lines: string fights are counted from them.
-    void on_log(std::string_view line);
+    void on_log(std::string_view line) override;
 
     const AutoplayStats& stats() const { return stats_; }
     // "fights=N rivals_cut=N player_cut=N frames=N"
-    std::string summary() const;
+    std::string summary() const override;
 
     // Share of fights in which it taps enough to win.
     static constexpr float kWinShare = 0.65f;

@@ -39,8 +39,8 @@ std::string usage() {
            "  --scene NAME          scene to open (default Home)\n"
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of game clock\n"
-           "  --fixed-dt S          seconds a frame (default 1/60 headless; a window uses real\n"
-           "                        time, at most 0.1 s a frame)\n"
+           "  --fixed-dt S          seconds a frame, 0.001 to 1 (default 1/60 headless; a\n"
+           "                        window uses real time, at most 0.1 s a frame)\n"
            "  --seed N              seed of the game's random numbers\n"
            "  --data-dir DIR        where progress is kept (default $XDG_DATA_HOME/kite-fight\n"
            "                        or ~/.local/share/kite-fight)\n"
@@ -52,7 +52,19 @@ std::string usage() {
            "  --renderer WHAT       what draws the window: 'auto' (default: the GPU, unless\n"
            "                        its only GL is a software one), 'gpu' or 'software'\n"
            "  --autoplay            a built-in player flies the kite and fights\n"
+           "  --monkey N            N frames of random input (presses, drags, keys, the\n"
+           "                        stick, back, focus and pause, odd frame times) to\n"
+           "                        whatever scene is up, the same for the same --seed;\n"
+           "                        a quit starts the game again. Progress is kept only\n"
+           "                        with --data-dir. Prints what it did\n"
            "  --offline             behave as if there were no network\n"
+           "  --ads FILL            what the simulated ad networks fill: 'all' (default),\n"
+           "                        'none', or 'random' (half of the requests)\n"
+           "  --ad-viewer WHAT      what the simulated viewer does with a full-screen ad:\n"
+           "                        'watch' to the end (default), 'skip' it or 'close' it\n"
+           "                        early; in a window without it, you close the test ad\n"
+           "  --events              print the analytics events kept in the data folder as\n"
+           "                        JSON lines, oldest first, and exit\n"
            "  --log                 print the game's log lines on stderr\n"
            "  --help                show this help\n"
            "  --version             show the version\n"
@@ -99,6 +111,20 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (!flag(o.autoplay)) return fail("--autoplay takes no value");
         } else if (name == "--offline") {
             if (!flag(o.offline)) return fail("--offline takes no value");
+        } else if (name == "--events") {
+            if (!flag(o.events)) return fail("--events takes no value");
+        } else if (name == "--ads") {
+            if (!takes_value(v)) return fail("--ads needs 'all', 'none' or 'random'");
+            if (v == "all") o.ads = AdFill::All;
+            else if (v == "none") o.ads = AdFill::None;
+            else if (v == "random") o.ads = AdFill::Random;
+            else return fail("--ads needs 'all', 'none' or 'random', not '" + v + "'");
+        } else if (name == "--ad-viewer") {
+            if (!takes_value(v)) return fail("--ad-viewer needs 'watch', 'skip' or 'close'");
+            if (v == "watch") o.ad_viewer = AdViewer::Watch;
+            else if (v == "skip") o.ad_viewer = AdViewer::Skip;
+            else if (v == "close") o.ad_viewer = AdViewer::Close;
+            else return fail("--ad-viewer needs 'watch', 'skip' or 'close', not '" + v + "'");
         } else if (name == "--log") {
             if (!flag(o.log)) return fail("--log takes no value");
         } else if (name == "--help" || name == "-h") {
@@ -121,8 +147,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         } else if (name == "--fixed-dt") {
             double s = 0;
             if (!takes_value(v)) return fail("--fixed-dt needs seconds per frame");
-            if (!parse_double(v, s) || s <= 0 || s > 1) return fail("--fixed-dt needs seconds above 0 and at most 1, not '" + v + "'");
+            if (!parse_double(v, s) || s < kMinFrameTime || s > kMaxFrameTime)
+                return fail("--fixed-dt needs seconds from 0.001 to 1, not '" + v + "'");
             o.fixed_dt = s;
+        } else if (name == "--monkey") {
+            long long n = 0;
+            if (!takes_value(v)) return fail("--monkey needs a number of frames");
+            if (!parse_int(v, n) || n < 1) return fail("--monkey needs a whole number of frames of at least 1, not '" + v + "'");
+            o.monkey = n;
         } else if (name == "--seed") {
             std::uint64_t s = 0;
             if (!takes_value(v)) return fail("--seed needs a number");
@@ -159,6 +191,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         }
     }
     if (o.screenshot_at == ShotMoment::Fight && !o.screenshot) return fail("--screenshot-at needs --screenshot");
+    if (o.monkey) {
+        if (o.autoplay) return fail("--monkey and --autoplay both want the controls; choose one");
+        if (o.frames || o.seconds) return fail("--monkey N runs N frames; leave out --frames and --seconds");
+        if (o.fixed_dt) return fail("--monkey picks its own frame times; leave out --fixed-dt");
+    }
     return r;
 }
 

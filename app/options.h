@@ -10,6 +10,10 @@
 
 namespace kite_app {
 
+// The ad lab: what every simulated ad network fills, and what the simulated viewer does.
+enum class AdFill { All, None, Random };
+enum class AdViewer { Watch, Skip, Close };
+
 // When --screenshot is taken: after the last frame, or part-way into the first string fight.
 enum class ShotMoment { End, Fight };
 
@@ -26,7 +30,12 @@ struct Options {
     ShotMoment screenshot_at = ShotMoment::End;
     std::optional<int> weather;  // written to the preference store before the scene loads
     engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
+    AdFill ads = AdFill::All;
+    // Unset: watch to the end; in a window without --autoplay the player closes the test ad.
+    std::optional<AdViewer> ad_viewer;
+    bool events = false;  // print the analytics outbox as JSON lines and exit
     bool autoplay = false;
+    std::optional<long long> monkey;  // frames of random input
     bool offline = false;
     bool log = false;  // echo the game's log lines on stderr
     bool help = false;
@@ -41,6 +50,10 @@ struct ParseResult {
 
 ParseResult parse_options(const std::vector<std::string>& args);  // without the program name
 std::string usage();
+
+// A frame lasts a millisecond at least (shorter, a run would never end) and a second at most.
+constexpr double kMinFrameTime = 1.0 / 1000;
+constexpr double kMaxFrameTime = 1.0;
 
 // Headless runs with no limit stop after this much game time.
 constexpr double kDefaultHeadlessSeconds = 10.0;

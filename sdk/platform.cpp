@@ -6,6 +6,7 @@
 #include "sdk/applovin/max_sdk.h"
 #include "sdk/audience_network/audience_network.h"
 #include "sdk/ironsource/ironsource.h"
+#include "sdk/test_ad.h"
 #include "sdk/zelvo/zelvo_ads.h"
 
 namespace sdk {
@@ -50,11 +51,25 @@ analytics::Analytics& Platform::analytics() {
     return *analytics_;
 }
 
-void Platform::frame(engine::FramePhase phase, engine::World& /*world*/, double dt) {
-    // Input runs on scaled time; the networks keep the wall clock, so read the unscaled step.
+void Platform::frame(engine::FramePhase phase, engine::World& world, double /*scaled_dt*/) {
+    // The input phase runs on scaled time; the networks keep the wall clock.
     if (phase != engine::FramePhase::Input || !network_) return;
-    network_->frame(world_->unscaled_delta_time());
-    (void)dt;
+    network_->frame(world.unscaled_delta_time());
+    keep_test_ad_in_step();
+}
+
+// The test ad is up exactly while a full-screen ad is on screen.
+void Platform::keep_test_ad_in_step() {
+    const auto show = network_->current_show();
+    const bool wanted = show && show->opened;
+    if (test_ad_ && (!wanted || show->serial != test_ad_serial_)) {
+        world_->destroy(test_ad_.get());
+        test_ad_ = nullptr;
+    }
+    if (wanted && !test_ad_) {
+        test_ad_ = build_test_ad(*world_, *network_);
+        test_ad_serial_ = show->serial;
+    }
 }
 
 namespace admob {

@@ -5,6 +5,8 @@
 // the accessor the game uses: sdk::admob::mobile_ads(world), sdk::max::max_sdk(world), ...
 #include <memory>
 
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "sdk/sim/sim_network.h"
 
@@ -53,7 +55,10 @@ public:
 
 private:
     void bind(engine::World& world);
+    void keep_test_ad_in_step();
     engine::World* world_ = nullptr;
+    engine::Ref<engine::GameObject> test_ad_;  // on screen while a full-screen ad is
+    std::uint64_t test_ad_serial_ = 0;         // the show it was made for
     std::unique_ptr<sim::SimNetwork> network_;
     std::unique_ptr<admob::MobileAds> admob_;
     std::unique_ptr<max::MaxSdk> applovin_;

@@ -7,8 +7,13 @@ namespace engine {
 
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
-    void seed(std::uint64_t s) { gen_.seed(s); }
+    explicit Random(std::uint64_t seed = 1) : gen_(seed), seed_(seed) {}
+    void seed(std::uint64_t s) {
+        gen_.seed(s);
+        seed_ = s;
+    }
+    // The last seed given, for services that keep their own stream from the same seed.
+    std::uint64_t seed_value() const { return seed_; }
 
     // Uniform whole number in [lo, hi], both included. lo > hi returns lo.
     int range_int(int lo, int hi) {
@@ -28,6 +33,7 @@ public:
 
 private:
     std::mt19937_64 gen_;
+    std::uint64_t seed_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "art/sounds.h"
 #include "engine/audio/audio.h"
 #include "game/shell/sound_manager.h"
+#include "scenes/common/ad_network_objects.h"
 #include "scenes/common/ads_objects.h"
 #include "scenes/shell/save_notice.h"
 
@@ -49,6 +50,7 @@ engine::GameObject* make_sound_object(engine::World& w) {
 void make_long_lived(engine::World& w) {
     make_sound_object(w);
     make_ads_objects(w);
+    make_ad_network_objects(w);
     if (w.find(shell::kSaveNoticeObject) == nullptr) shell::add_save_notice(w);
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -93,7 +94,7 @@ std::string to_json_line(const OutboxEvent& e) {
         out += ",\"placement\":";
         append_json_string(out, e.placement);
     }
-    if (e.before_initialise) out += ",\"before_initialise\":true";
+    out += e.before_initialise ? ",\"before_initialise\":true" : ",\"before_initialise\":false";
     out += '}';
     return out;
 }
@@ -175,6 +176,7 @@ bool Outbox::append(OutboxEvent e) {
     sqlite3_finalize(st);
     if (ok) {
         ++size_;
+        ++written_;
         if (size_ > capacity_) {
             // The bound: the oldest go first, and the file remembers how many went.
             const auto excess = static_cast<sqlite3_int64>(size_ - capacity_);
@@ -203,7 +205,10 @@ bool Outbox::append(OutboxEvent e) {
     } else {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    if (!ok) size_ = static_cast<std::size_t>(scalar(db_, "SELECT count(*) FROM events"));
+    if (!ok) {
+        size_ = static_cast<std::size_t>(scalar(db_, "SELECT count(*) FROM events"));
+        written_ = std::max<std::int64_t>(0, written_ - 1);
+    }
     return ok;
 }
 

@@ -54,6 +54,7 @@ public:
     std::size_t size() const;
     std::int64_t dropped() const;  // events pushed out by the bound, over the file's life
     std::int64_t session() const { return session_; }
+    std::int64_t written_this_session() const { return written_; }  // whether or not still kept
     std::size_t capacity() const { return capacity_; }
     static std::filesystem::path file_in(const std::filesystem::path& data_dir);
 
@@ -64,6 +65,7 @@ private:
     std::size_t capacity_;
     std::int64_t session_ = 0;
     std::size_t size_ = 0;
+    std::int64_t written_ = 0;
 };
 
 }  // namespace sdk::analytics

@@ -20,7 +20,8 @@ std::string_view format_label(Format f) {
 
 bool is_full_screen(Format f) { return f != Format::Banner && f != Format::MRec; }
 
-SimNetwork::SimNetwork(engine::World& world) : world_(world), rng_(world.random().next_u64()) {}
+// Its own stream from the world's seed: asking for ads does not change the game's random numbers.
+SimNetwork::SimNetwork(engine::World& world) : world_(world), rng_(world.random().seed_value() ^ 0x5eed'ad5'0000ULL) {}
 
 void SimNetwork::set_defaults(const NetworkConfig& c) {
     defaults_ = c;
@@ -150,6 +151,7 @@ bool SimNetwork::show(std::string_view network, Format format, std::string_view 
     shows_[{std::string(network), format}] += 1;
     const NetworkConfig& c = config(network);
     show_ = Show{std::string(network), format, std::string(unit), std::move(handlers), c.viewer, 0, c.ad_seconds};
+    show_->serial = ++shows_so_far_;
     // The ad's screen comes up on the next frame: the game loses the focus, then hears it opened.
     enqueue(c.callback_latency, {}, [this] {
         if (!show_) return;
@@ -182,7 +184,7 @@ void SimNetwork::end_show(ShowEnd how) {
 
 std::optional<ShowInfo> SimNetwork::current_show() const {
     if (!show_) return std::nullopt;
-    return ShowInfo{show_->network, show_->format, show_->unit, show_->elapsed, show_->length};
+    return ShowInfo{show_->network, show_->format, show_->unit, show_->elapsed, show_->length, show_->opened, show_->serial};
 }
 
 void SimNetwork::click_ad() {

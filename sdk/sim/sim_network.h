@@ -110,6 +110,8 @@ struct ShowInfo {
     std::string unit;
     double elapsed = 0;   // unscaled seconds since it opened
     double length = 0;    // seconds to the end of the ad
+    bool opened = false;  // on screen (it comes up a frame after the show call)
+    std::uint64_t serial = 0;  // which show of the run, from 1
     bool can_close() const { return elapsed >= length; }
     double remaining() const { return elapsed >= length ? 0.0 : length - elapsed; }
 };
@@ -175,6 +177,7 @@ private:
         double length = 0;
         bool opened = false;
         bool ending = false;
+        std::uint64_t serial = 0;
     };
     bool fills(NetworkConfig& c);
     void enqueue(double delay, std::string hold, std::function<void()> fn);
@@ -188,6 +191,7 @@ private:
     std::vector<Pending> queue_;
     std::uint64_t next_order_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t shows_so_far_ = 0;
     std::optional<Show> show_;
     std::map<std::pair<std::string, Format>, int> loads_, shows_;
 };

@@ -2,7 +2,7 @@
 // and says so in one line; the same seed plays the same game.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "app/app.h"
@@ -24,13 +24,14 @@ Tally autoplay(const std::string& seed, const std::string& seconds, const std::s
     EXPECT_EQ(code, 0) << err.str();
     Tally t;
     t.line = out.str();
-    std::smatch m;
-    static const std::regex re("^fights=(\\d+) rivals_cut=(\\d+) player_cut=(\\d+) frames=(\\d+)\n$");
-    if (std::regex_match(t.line, m, re)) {
-        t.fights = std::stoi(m[1]);
-        t.rivals_cut = std::stoi(m[2]);
-        t.player_cut = std::stoi(m[3]);
-        t.frames = std::stoll(m[4]);
+    // Exactly the one line: sscanf's %n is set only when the whole pattern matched.
+    Tally read;
+    int end = -1;
+    std::sscanf(t.line.c_str(), "fights=%d rivals_cut=%d player_cut=%d frames=%lld\n%n", &read.fights, &read.rivals_cut,
+                &read.player_cut, &read.frames, &end);
+    if (end == static_cast<int>(t.line.size()) && t.line.find('\n') == t.line.size() - 1) {
+        read.line = t.line;
+        t = read;
     }
     return t;
 }

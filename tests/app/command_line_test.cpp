@@ -2,6 +2,13 @@
 // folder is where a desktop keeps it, a folder in use stops the game, pictures get written.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <charconv>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -162,4 +169,135 @@ TEST(CommandLine, HeadlessScreenshotIsA1280x720Png) {
 
 TEST(CommandLine, ScreenshotFileNamesSortByTime) {
     EXPECT_EQ(kite_app::screenshot_file_name(2026, 1, 14, 9, 5, 3), "kite-fight-20260114-090503.png");
+}
+
+namespace {
+
+// The shortest decimal that reads back as exactly `v`.
+std::string exact(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+TEST(CommandLine, FrameTimeIsAMillisecondToASecond) {
+    const double lo = kite_app::kMinFrameTime, hi = kite_app::kMaxFrameTime;
+    struct Case {
+        std::string value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {exact(lo), true},
+        {exact(std::nextafter(lo, 1.0)), true},
+        {exact(std::nextafter(lo, 0.0)), false},
+        {exact(hi), true},
+        {exact(std::nextafter(hi, 0.0)), true},
+        {exact(std::nextafter(hi, 2.0)), false},
+        {"1e-300", false},  // would never end a run
+        {"1e-9", false},
+        {"1e-400", false},  // below what a double holds
+        {"0", false},
+        {"-0.01", false},
+        {"inf", false},
+        {"nan", false},
+        {"0.5", true},
+    };
+    const std::string dir = test_util::temp_dir("fixed-dt");
+    for (const Case& c : cases) {
+        const auto parsed = parse_options({"--fixed-dt", c.value});
+        EXPECT_EQ(parsed.ok(), c.ok) << c.value << ": " << parsed.error;
+        if (c.ok) {
+            EXPECT_EQ(*parsed.options.fixed_dt, std::strtod(c.value.c_str(), nullptr)) << c.value;
+            continue;
+        }
+        const Result r = run_with({"--headless", "--data-dir", dir, "--fixed-dt", c.value});
+        EXPECT_EQ(r.code, kite_app::kExitUsage) << c.value;
+        EXPECT_NE(r.err.find("--fixed-dt needs seconds from 0.001 to 1, not '" + c.value + "'"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRunAndSaysWhy) {
+    const std::string dir = test_util::temp_dir("shot-fails");
+    std::ofstream(dir + "/a-file") << "not a folder";
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/dev/full", "No space left on device"},
+        {dir + "/no-such-folder/shot.png", "No such file or directory"},
+        {dir + "/a-file/shot.png", "Not a directory"},
+        {dir, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run_with({"--headless", "--frames", "2", "--data-dir", dir, "--screenshot", c.path});
+        EXPECT_EQ(r.code, kite_app::kExitFailure) << c.path;
+        EXPECT_NE(r.err.find("kite-fight: Could not save the screenshot to " + c.path + ": " + c.why), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Screenshot saved"), std::string::npos) << r.err;
+    }
+}
+
+// A disk that fills up part-way through the picture: the file-size limit stands in for it.
+TEST(CommandLine, AScreenshotCutShortByAFullDiskLeavesNoHalfFile) {
+    const std::string dir = test_util::temp_dir("shot-cut");
+    const std::string file = dir + "/shot.png";
+    struct rlimit was {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    struct rlimit small = was;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // A monkey run keeps its store in memory: only the picture meets the limit.
+    const Result r = run_with({"--headless", "--monkey", "2", "--screenshot", file});
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(r.code, kite_app::kExitFailure);
+    EXPECT_NE(r.err.find("Could not save the screenshot to " + file + ": File too large"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a half-written picture is removed";
+}
+
+TEST(CommandLine, MonkeyOptionsAreCheckedAndItsRunIsTheSameForASeed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--monkey"}, "--monkey needs a number of frames"},
+        {{"--monkey", "0"}, "at least 1, not '0'"},
+        {{"--monkey", "many"}, "not 'many'"},
+        {{"--monkey", "10", "--autoplay"}, "choose one"},
+        {{"--monkey", "10", "--frames", "5"}, "leave out --frames"},
+        {{"--monkey", "10", "--seconds", "5"}, "leave out --frames and --seconds"},
+        {{"--monkey", "10", "--fixed-dt", "0.01"}, "leave out --fixed-dt"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run_with(args);
+        EXPECT_EQ(r.code, kite_app::kExitUsage) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    // The game under the monkey from its first scene, twice with one seed and once with another.
+    const Result a = run_with({"--headless", "--monkey", "1500", "--seed", "5"});
+    const Result b = run_with({"--headless", "--monkey", "1500", "--seed", "5"});
+    const Result c = run_with({"--headless", "--monkey", "1500", "--seed", "6"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(c.code, 0) << c.err;
+    EXPECT_EQ(a.out.rfind("monkey: frames=1500 scenes=", 0), 0u) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+}
+
+TEST(CommandLine, AMonkeyWithoutADataFolderLeavesThePlayersProgressAlone) {
+    const std::string home = test_util::temp_dir("monkey-home");
+    const char* was = std::getenv("XDG_DATA_HOME");
+    const std::string saved = was ? was : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const Result r = run_with({"--headless", "--monkey", "200"});
+    if (was) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(home + "/kite-fight")) << "nothing written where the player's progress lives";
 }

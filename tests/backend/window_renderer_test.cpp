@@ -54,7 +54,8 @@ TEST(WindowRenderer, OurRasterizerDrawsAWindowWhenAskedTo) {
     window->present(list);
     const auto report = window->take_screenshot_report();
     ASSERT_TRUE(report);
-    EXPECT_EQ(*report, "Screenshot saved to " + shot);
+    EXPECT_TRUE(report->saved);
+    EXPECT_EQ(report->message, "Screenshot saved to " + shot);
     int w = 0, h = 0;
     const auto px = test_util::read_png_rgb(shot, w, h);
     ASSERT_EQ(w, list.width);
@@ -62,4 +63,13 @@ TEST(WindowRenderer, OurRasterizerDrawsAWindowWhenAskedTo) {
     EXPECT_EQ(px[0], 20);
     EXPECT_EQ(px[1], 140);
     EXPECT_EQ(px[2], 60);
+
+    // A picture that cannot be written is reported as not saved, with the reason.
+    window->request_screenshot("/dev/full");
+    EXPECT_TRUE(window->wants_frame());
+    window->present(list);
+    const auto full = window->take_screenshot_report();
+    ASSERT_TRUE(full);
+    EXPECT_FALSE(full->saved);
+    EXPECT_EQ(full->message, "Could not save the screenshot to /dev/full: No space left on device");
 }

@@ -70,8 +70,9 @@ TEST_F(StarFxTest, LightsTheStarsInTurnEachWithItsSound) {
         if (sound->is_playing()) ++sounds;
         EXPECT_EQ(fx->lit(), s.lit);
         EXPECT_EQ(lit_objects(), s.lit);
-        if (s.lit > 0)  // the newest star bursts as it lights
+        if (s.lit > 0) {  // the newest star bursts as it lights
             EXPECT_FALSE(fx->starFX[static_cast<std::size_t>(s.lit - 1)]->get_component<engine::ParticleBurst>()->particles().empty());
+        }
     }
     EXPECT_EQ(sounds, 3);
     EXPECT_FALSE(fx->playing());

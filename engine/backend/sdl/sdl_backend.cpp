@@ -86,6 +86,12 @@ std::string gl_renderer_of(SDL_Renderer* r) {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
+ScreenshotReport png_report(SDL_Surface* s, const std::string& path) {
+    std::string error;
+    if (!write_png(s, path, error)) return {false, error};
+    return {true, "Screenshot saved to " + path};
+}
+
 // Sound through a plain SDL device fed from the frame thread with SDL_QueueAudio.
 class AudioOut {
 public:
@@ -167,7 +173,7 @@ struct WindowBackend::Impl {
     bool fullscreen = false;
     bool screenshot_key = false;
     std::string shot_path;
-    std::optional<std::string> shot_report;
+    std::optional<ScreenshotReport> shot_report;
     Uint64 last_present = 0;
 
     ~Impl() {
@@ -310,13 +316,11 @@ void WindowBackend::present(const DrawList& list) {
         const SDL_Rect area{fit.x, fit.y, fit.width, fit.height};
         std::string error;
         if (!s) {
-            impl_->shot_report = std::string("Could not take a screenshot: ") + SDL_GetError();
+            impl_->shot_report = ScreenshotReport{false, std::string("Could not take a screenshot: ") + SDL_GetError()};
         } else if (SDL_RenderReadPixels(impl_->renderer, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
-            impl_->shot_report = std::string("Could not take a screenshot: ") + SDL_GetError();
-        } else if (!write_png(s, impl_->shot_path, error)) {
-            impl_->shot_report = error;
+            impl_->shot_report = ScreenshotReport{false, std::string("Could not take a screenshot: ") + SDL_GetError()};
         } else {
-            impl_->shot_report = "Screenshot saved to " + impl_->shot_path;
+            impl_->shot_report = png_report(s, impl_->shot_path);
         }
         if (s) SDL_FreeSurface(s);
         impl_->shot_path.clear();
@@ -343,7 +347,7 @@ void WindowBackend::play_audio(const AudioSystem& audio, double dt) {
 }
 
 void WindowBackend::request_screenshot(std::string path) { impl_->shot_path = std::move(path); }
-std::optional<std::string> WindowBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
+std::optional<ScreenshotReport> WindowBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
 bool WindowBackend::take_screenshot_key() { return std::exchange(impl_->screenshot_key, false); }
 
 void WindowBackend::toggle_fullscreen() {
@@ -356,6 +360,7 @@ void WindowBackend::toggle_fullscreen() {
 
 bool WindowBackend::software_renderer() const { return impl_->software; }
 bool WindowBackend::hidden() const { return impl_->hidden; }
+bool WindowBackend::wants_frame() const { return !impl_->hidden || !impl_->shot_path.empty(); }
 bool WindowBackend::has_audio() const { return impl_->audio != nullptr; }
 
 std::string WindowBackend::renderer_name() const {
@@ -369,6 +374,8 @@ std::string WindowBackend::renderer_name() const {
 struct OffscreenBackend::Impl {
     SDL_Surface* surface = nullptr;
     std::unique_ptr<SoftPainter> painter;
+    std::string shot_path;
+    std::optional<ScreenshotReport> shot_report;
     ~Impl() {
         if (surface) SDL_FreeSurface(surface);
     }
@@ -398,7 +405,11 @@ void OffscreenBackend::present(const DrawList& list) {
     SDL_LockSurface(s);
     impl_->painter->draw(list, RasterTarget{static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4});
     SDL_UnlockSurface(s);
+    if (!impl_->shot_path.empty()) impl_->shot_report = png_report(s, std::exchange(impl_->shot_path, {}));
 }
+
+void OffscreenBackend::request_screenshot(std::string path) { impl_->shot_path = std::move(path); }
+std::optional<ScreenshotReport> OffscreenBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
 
 bool OffscreenBackend::save_png(const std::string& path, std::string& error) const { return write_png(impl_->surface, path, error); }
 Image OffscreenBackend::pixels() const { return surface_to_image(impl_->surface); }

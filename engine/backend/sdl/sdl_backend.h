@@ -35,17 +35,17 @@ public:
     ~WindowBackend() override;
 
     bool pump_events(World& world) override;
+    bool real_time() const override { return true; }
+    bool wants_frame() const override;  // not while hidden, unless a screenshot waits
     int draw_width() const override;
     int draw_height() const override;
     void present(const DrawList& list) override;
     void play_audio(const AudioSystem& audio, double dt) override;
 
-    // The next presented frame is saved as a PNG (the game area, without the bars).
-    void request_screenshot(std::string path);
-    // Set once the requested shot was written or failed: a line for the player.
-    std::optional<std::string> take_screenshot_report();
-    // F12 was pressed since the last call.
-    bool take_screenshot_key();
+    // The game area is saved, without the bars.
+    void request_screenshot(std::string path) override;
+    std::optional<ScreenshotReport> take_screenshot_report() override;
+    bool take_screenshot_key() override;
     void toggle_fullscreen();
 
     // True when our own rasterizer draws the frames (no GPU, or asked for).
@@ -71,6 +71,8 @@ public:
     int draw_height() const override;
     void present(const DrawList& list) override;
     void play_audio(const AudioSystem&, double) override {}
+    void request_screenshot(std::string path) override;
+    std::optional<ScreenshotReport> take_screenshot_report() override;
 
     bool save_png(const std::string& path, std::string& error) const;
     Image pixels() const;  // the last frame, top row first
