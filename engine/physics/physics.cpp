@@ -27,9 +27,12 @@ void Rigidbody::detached() { world().physics().remove(this); }
 
 void Physics::add(Collider* c) {
     c->id_ = next_id_++;
-    colliders_.push_back(c);
+    colliders_.push_back({c, dynamic_cast<const BoxCollider*>(c)});
 }
-void Physics::remove(Collider* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
+void Physics::remove(Collider* c) {
+    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [c](const Member& m) { return m.c == c; }),
+                     colliders_.end());
+}
 void Physics::add(Rigidbody* b) { bodies_.push_back(b); }
 void Physics::remove(Rigidbody* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
 
@@ -102,9 +105,13 @@ bool capsules_apart(const Capsule& a, const Capsule& b) {
     const float apart = a.radius + b.radius + margin;
     return segment_distance2(a.center, a.half_axis, b.center, b.half_axis) > apart * apart;
 }
+bool boxes_overlap(const WorldBox& a, const Capsule& ca, const WorldBox& b, const Capsule& cb);
 }  // namespace
 
-bool boxes_overlap(const WorldBox& a, const WorldBox& b) {
+bool boxes_overlap(const WorldBox& a, const WorldBox& b) { return boxes_overlap(a, capsule_of(a), b, capsule_of(b)); }
+
+namespace {
+bool boxes_overlap(const WorldBox& a, const Capsule& ca, const WorldBox& b, const Capsule& cb) {
     if (a.half.x <= 0 || a.half.y <= 0 || a.half.z <= 0) return false;
     if (b.half.x <= 0 || b.half.y <= 0 || b.half.z <= 0) return false;
     // Cheap sphere rejection before the separating-axis test.
@@ -113,7 +120,7 @@ bool boxes_overlap(const WorldBox& a, const WorldBox& b) {
     if (glm::dot(d, d) > (ra_max + rb_max) * (ra_max + rb_max)) return false;
     // Strings are long thin boxes whose world bounds overlap often: the capsule round each box's
     // long axis holds the box, so capsules apart means boxes apart, for far less work.
-    if (capsules_apart(capsule_of(a), capsule_of(b))) return false;
+    if (capsules_apart(ca, cb)) return false;
 
     float R[3][3], AbsR[3][3];
     constexpr float eps = 1e-6f;
@@ -149,7 +156,6 @@ bool boxes_overlap(const WorldBox& a, const WorldBox& b) {
     return true;
 }
 
-namespace {
 std::uint64_t pair_key(std::uint64_t a, std::uint64_t b) {
     if (a > b) std::swap(a, b);
     return (a << 32) ^ (b & 0xffffffffu);
@@ -176,11 +182,15 @@ void Physics::step(float dt) {
     }
 
     live_.clear();
-    for (Collider* c : colliders_) {
-        auto* box = dynamic_cast<BoxCollider*>(c);
-        if (!box || !takes_part(c)) continue;
-        Entry e{c, world_box(*box), {}, {}};
+    for (const Member& m : colliders_) {
+        Collider* c = m.c;
+        if (!m.box || !takes_part(c)) continue;
+        Entry e{c, world_box(*m.box), {}, {}, {}, 0, 0};
         if (e.box.half.x <= 0) continue;  // size zero overlaps nothing
+        const Capsule cap = capsule_of(e.box);
+        e.long_half = cap.half_axis;
+        e.radius = cap.radius;
+        e.reach = cap.reach;
         // World-axis bounds for a quick reject.
         Vec3 ext(0);
         for (int k = 0; k < 3; ++k) ext += glm::abs(e.box.axis[k] * e.box.half[k]);
@@ -228,7 +238,9 @@ void Physics::step(float dt) {
             if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y || a.hi.z < b.lo.z ||
                 b.hi.z < a.lo.z)
                 continue;
-            if (!boxes_overlap(a.box, b.box)) continue;
+            if (!boxes_overlap(a.box, {a.box.center, a.long_half, a.radius, a.reach}, b.box,
+                               {b.box.center, b.long_half, b.radius, b.reach}))
+                continue;
             const std::uint64_t key = pair_key(a.c->collider_id(), b.c->collider_id());
             now_.push_back(key);
             if (!std::binary_search(touching_.begin(), touching_.end(), key)) enters.push_back({i, j, a.c, b.c});
