@@ -1,5 +1,7 @@
 #include "game/home/home_screen.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/aio_ads_manager.h"
+#include "game/analytics/gameanalytics_init_script.h"
+#include "game/effects/bursts.h"
 #include "game/shell/one_shot_sound.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/registration.h"
@@ -31,6 +35,14 @@ void set_open(const engine::Ref<engine::GameObject>& o, bool on) {
 void set_text(const engine::Ref<engine::Text>& label, const std::string& s) {
     if (engine::Text* t = label.get()) t->text = s;
 }
+
+void set_usable(const engine::Ref<engine::Button>& b, bool on) {
+    if (engine::Button* button = b.get()) button->interactable = on;
+}
+
+constexpr std::array kVideoKites{4, 12, 17, 23, 28, 37, 41, 43, 52, 56, 59, 62, 66, 69, 72, 76, 79, 82, 86, 89, 92, 96};
+constexpr int kVideoKiteCode = 3;
+constexpr int kMoneyCode = 1;
 
 // The shortest decimal that reads back as the same float: 12.0 prints as "12".
 std::string shortest(float v) {
@@ -60,7 +72,10 @@ void HomeScreen::start() {
     set_text(Current_Level_TXT, "LEVEL - " + std::to_string(LVL_NO));
     // 6. The rate prompt, when a finished level armed it.
     Check_Rate_Dialog();
-    // 7. The kite carousel reads "SELECTED_KITE" here once the shop joins this screen.
+    // 7. The carousel opens on the kite in use.
+    Kite_INDEX = carousel_position(prefs.get_int(keys::SELECTED_KITE), kite_count());
+    Check_Buy_OR_NOT();
+    update_kite_buttons();
     // 8. Volume: the listener plays at half the slider's value.
     const float volume = prefs.get_float(keys::Set_Volume_Value);
     w.audio().listener_volume = volume * 0.5f;
@@ -102,7 +117,8 @@ void HomeScreen::update() {
     set_text(TotalCoin_TXT, coins);
     set_text(TotalCoin_TXT2, coins);
     set_text(TotalCoin_TXT3, coins);
-    // 3. The shown kite's picture and caption come with the shop.
+    // 3. The shown kite's picture and caption.
+    show_kite();
     // 4. Weather highlight.
     update_weather_glow();
 }
@@ -216,3 +232,140 @@ engine::Routine HomeScreen::Wait_For_Coin_INC(int val) {
 void HomeScreen::BT_PlaySound() { one_shot::play(world(), ClickSound); }
 
 void HomeScreen::BT_BuySound() { one_shot::play(world(), Buy_Sound); }
+
+// ---- The kite carousel and shop ----
+
+bool HomeScreen::is_video_kite(int kite_number) {
+    return std::find(kVideoKites.begin(), kVideoKites.end(), kite_number) != kVideoKites.end();
+}
+
+int HomeScreen::carousel_position(int selected, int kite_count) {
+    return std::clamp(selected, 1, std::max(1, kite_count));
+}
+
+bool HomeScreen::owned(int kite_number) const {
+    return world().prefs().get_int(keys::kite_buy_key(kite_number)) == 1;
+}
+
+// The scene gives every kite a price; a shorter list prices the rest like its last kite.
+int HomeScreen::price(int kite_number) const {
+    if (Kite_Price_Value.empty()) return 0;
+    const auto i = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(kite_number, 1)) - 1, 0,
+                                           Kite_Price_Value.size() - 1);
+    return Kite_Price_Value[i];
+}
+
+void HomeScreen::show_kite() {
+    const int count = kite_count();
+    if (engine::RawImage* k = Kite.get(); k && Kite_INDEX >= 1 && Kite_INDEX <= count)
+        k->texture = All_Kite[static_cast<std::size_t>(Kite_INDEX - 1)];
+    set_text(Kite_Cur_Number, std::to_string(Kite_INDEX) + "/" + std::to_string(count));
+}
+
+void HomeScreen::update_kite_buttons() {
+    set_usable(K_NXT, Kite_INDEX != kite_count());
+    set_usable(K_PREV, Kite_INDEX != 1);
+}
+
+void HomeScreen::Check_Buy_OR_NOT() {
+    const int n = Kite_INDEX;
+    // 1. The buy panel only for a kite not owned; continuing only with one that is.
+    const bool have = owned(n);
+    set_open(Kite_Buy_Obj, !have);
+    set_open(Last_Seleccted_Kite_Obj_BTN, !have);
+    set_usable(Main_NEXT_BT, have);
+    // 2. A video kite shows its progress and the video sign; 3. a coin kite its price.
+    if (is_video_kite(n)) {
+        const int watched = world().prefs().get_int(keys::kite_watchvideo_key(n));
+        set_text(Kite_Buy_Price_TXT, std::to_string(watched) + "/" + std::to_string(price(n)));
+        set_open(Video_ADS_Obj, true);
+    } else {
+        set_text(Kite_Buy_Price_TXT, std::to_string(price(n)));
+        set_open(Video_ADS_Obj, false);
+    }
+}
+
+// Stepping onto an owned kite makes it the one in use, with no confirmation.
+void HomeScreen::Kite_Next() {
+    BT_PlaySound();
+    if (Kite_INDEX < kite_count()) ++Kite_INDEX;
+    set_usable(K_NXT, Kite_INDEX != kite_count());
+    set_usable(K_PREV, true);
+    if (owned(Kite_INDEX)) world().prefs().set_int(keys::SELECTED_KITE, Kite_INDEX);
+    Check_Buy_OR_NOT();
+}
+
+void HomeScreen::Kite_Prev() {
+    BT_PlaySound();
+    if (Kite_INDEX > 1) --Kite_INDEX;
+    set_usable(K_NXT, true);
+    set_usable(K_PREV, Kite_INDEX != 1);
+    if (owned(Kite_INDEX)) world().prefs().set_int(keys::SELECTED_KITE, Kite_INDEX);
+    Check_Buy_OR_NOT();
+}
+
+void HomeScreen::BT_Force_Selected_Kite_Change() {
+    Kite_INDEX = carousel_position(world().prefs().get_int(keys::SELECTED_KITE), kite_count());
+    Check_Buy_OR_NOT();
+    update_kite_buttons();
+}
+
+void HomeScreen::Kite_Buy_Button() {
+    BT_PlaySound();
+    const int n = Kite_INDEX;
+    if (is_video_kite(n)) {
+        if (auto* ads = AIO_Ads_Manager::instance.get()) ads->PleaseWait_Dialog_Show();
+        Kite_Buy_Using_WatchVideo_ADS();
+        return;
+    }
+    // Nothing is paid yet: the confirmation pays, or the player is offered a video for coins.
+    if (world().prefs().get_int(keys::M_TOTAL_COINS) < price(n)) set_open(WatchVideo_Dialog, true);
+    else set_open(Buy_Conf_Dialog, true);
+}
+
+void HomeScreen::Kite_Buy_YES() {
+    engine::Prefs& prefs = world().prefs();
+    const int n = Kite_INDEX;
+    // The coins are checked again: they may have changed since the dialog opened.
+    if (prefs.get_int(keys::M_TOTAL_COINS) >= price(n)) {
+        effects::show_afresh(BUY_Particle.get());
+        prefs.set_int(keys::kite_buy_key(n), 1);
+        prefs.set_int(keys::SELECTED_KITE, n);
+        BT_BuySound();
+        prefs.set_int(keys::M_TOTAL_COINS, stored::sub(prefs.get_int(keys::M_TOTAL_COINS), price(n)));
+    }
+    Check_Buy_OR_NOT();
+}
+
+void HomeScreen::Kite_Buy_Using_WatchVideo_ADS() {
+    world().prefs().set_int(keys::REWARD_ADS_TYPE, kVideoKiteCode);
+    if (auto* ads = AIO_Ads_Manager::instance.get()) ads->AIO_Show_RWD();
+    else no_video();
+    if (auto* ga = GameAnalytics_INIT_Script::instance.get()) ga->Show_Tracking("KITE_RWD_CLICK", "KITE_VIDEO_CLICK");
+}
+
+// The facade calls this for an earned video with code 3: it counts toward the kite shown now.
+void HomeScreen::Check_Reward_Success_AT_VideoDONE_For_KiteBUY() {
+    const int n = Kite_INDEX;
+    const int watched = stored::add_to(world().prefs(), keys::kite_watchvideo_key(n), 1);
+    if (watched >= price(n)) Kite_BUY_Sucess_IN_app_Money(n);
+    Check_Buy_OR_NOT();
+}
+
+void HomeScreen::Kite_BUY_Sucess_IN_app_Money(int kite_id) {
+    effects::show_afresh(BUY_Particle.get());
+    world().prefs().set_int(keys::kite_buy_key(kite_id), 1);
+    world().prefs().set_int(keys::SELECTED_KITE, Kite_INDEX);
+    BT_BuySound();
+    Check_Buy_OR_NOT();
+    if (auto* ads = AIO_Ads_Manager::instance.get()) ads->PleaseWait_Close_Dialog_Menually();
+}
+
+void HomeScreen::BT_WatchVideo_For_Money() {
+    world().prefs().set_int(keys::REWARD_ADS_TYPE, kMoneyCode);
+    if (auto* ads = AIO_Ads_Manager::instance.get()) ads->AIO_Show_RWD();
+    else no_video();
+}
+
+// Without an ad service a video button would do nothing at all; the player is told why.
+void HomeScreen::no_video() { effects::show_afresh(No_Video_Notice.get()); }

@@ -1,8 +1,8 @@
 #pragma once
 // The home screen's controller: first-run set-up, the level and coin labels, settings, the
 // weather choice, play and mode buttons, the quit dialog on the back key, the rate prompt,
-// the first-time info dialog and delayed coin credits. The kite carousel and shop members
-// join this class with the economy.
+// the first-time info dialog and delayed coin credits; and the kite carousel that is also the
+// shop: coin kites bought with coins, video kites unlocked by rewarded videos.
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -42,6 +42,22 @@ public:
     engine::Ref<engine::Text> Total_Cut_Kite_TXT;        // may be unset
     engine::Ref<engine::Text> Money_GET_Animation_TXT;   // may be unset
 
+    // The kite carousel and shop, set in the scene.
+    engine::Ref<engine::RawImage> Kite;
+    std::vector<engine::TexturePtr> All_Kite;            // entry n - 1 is kite n; its length is the kite count
+    engine::Ref<engine::Text> Kite_Cur_Number;           // may be unset
+    engine::Ref<engine::Button> K_NXT;
+    engine::Ref<engine::Button> K_PREV;
+    engine::Ref<engine::Button> Main_NEXT_BT;            // usable only while the shown kite is owned
+    std::vector<int> Kite_Price_Value;                   // coins, or videos for a video kite; entry 0 unused
+    engine::Ref<engine::GameObject> Kite_Buy_Obj;
+    engine::Ref<engine::Text> Kite_Buy_Price_TXT;
+    engine::Ref<engine::GameObject> Video_ADS_Obj;               // may be unset
+    engine::Ref<engine::GameObject> Last_Seleccted_Kite_Obj_BTN; // may be unset
+    engine::Ref<engine::GameObject> BUY_Particle;                // may be unset; its bursts play afresh
+    // Shown when a video is asked for and there is no ad service to give one; may be unset.
+    engine::Ref<engine::GameObject> No_Video_Notice;
+
     void awake() override;
     void start() override;
     void update() override;
@@ -62,7 +78,28 @@ public:
     void BT_PlaySound();
     void BT_BuySound();
 
+    // The shop.
+    void Kite_Next();
+    void Kite_Prev();
+    void BT_Force_Selected_Kite_Change();
+    void Check_Buy_OR_NOT();
+    void Kite_Buy_Button();
+    void Kite_Buy_YES();
+    void Kite_Buy_Using_WatchVideo_ADS();
+    void Check_Reward_Success_AT_VideoDONE_For_KiteBUY();
+    void Kite_BUY_Sucess_IN_app_Money(int kite_id);
+    // The money video offered when the coins fall short of a kite (reward code 1).
+    void BT_WatchVideo_For_Money();
+
     int level_number() const { return LVL_NO; }
+    int shown_kite() const { return Kite_INDEX; }
+    int kite_count() const { return static_cast<int>(All_Kite.size()); }
+
+    // The 22 kites unlocked by videos; every other kite is bought with coins.
+    static bool is_video_kite(int kite_number);
+    // The stored selection as a carousel position: 0 means kite 1, and a number outside the
+    // kites falls back to the nearest one.
+    static int carousel_position(int selected, int kite_count);
 
     // The glow entry that weather w lights: the nearest one when w is outside the list.
     static int weather_glow_index(int weather, int glow_count);
@@ -72,6 +109,12 @@ private:
     void show_vibration(bool on);
     void update_weather_glow();
     bool back_key_may_quit() const;
+    bool owned(int kite_number) const;
+    int price(int kite_number) const;
+    void update_kite_buttons();
+    void show_kite();
+    void no_video();
 
     int LVL_NO = 0;
+    int Kite_INDEX = 1;
 };

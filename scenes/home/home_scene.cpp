@@ -9,6 +9,7 @@
 #include "scenes/home/decor.h"
 #include "scenes/home/dialogs.h"
 #include "scenes/home/names.h"
+#include "scenes/home/shop_panel.h"
 #include "scenes/home/widgets.h"
 
 namespace home {
@@ -232,6 +233,7 @@ HomeScreen* build_home(engine::World& w, const HomeTuning& t) {
     screen->Quit_Dialog = d.quit;
     screen->Rate_Dialog = d.rate;
     build_side_buttons(w, panel, screen, t, d);
+    build_shop(w, panel, dialog_canvas, screen, t);
     return screen;
 }
 

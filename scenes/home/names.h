@@ -37,4 +37,29 @@ inline constexpr const char* kRateDialog = "Rate_Dialog";
 inline constexpr const char* kRateNow = "BT_Rate_Now";
 inline constexpr const char* kRateLater = "BT_Rate_Later";
 
+// The kite shop.
+inline constexpr const char* kShopOpenButton = "BT_Kite_Shop";
+inline constexpr const char* kShopPanel = "Kite_Shop";
+inline constexpr const char* kShopKite = "Kite";
+inline constexpr const char* kShopNumber = "Kite_Cur_Number";
+inline constexpr const char* kShopName = "Kite_Name";
+inline constexpr const char* kShopNext = "K_NXT";
+inline constexpr const char* kShopPrev = "K_PREV";
+inline constexpr const char* kShopFly = "Main_NEXT_BT";
+inline constexpr const char* kShopBuyPanel = "Kite_Buy_Obj";
+inline constexpr const char* kShopBuyButton = "BT_Kite_Buy";
+inline constexpr const char* kShopPrice = "Kite_Buy_Price_TXT";
+inline constexpr const char* kShopVideoSign = "Video_ADS_Obj";
+inline constexpr const char* kShopBackToMine = "Last_Seleccted_Kite_Obj_BTN";
+inline constexpr const char* kShopClose = "BT_Shop_Close";
+inline constexpr const char* kShopCoinText = "TotalCoin_TXT3";
+inline constexpr const char* kShopParticle = "BUY_Particle";
+inline constexpr const char* kBuyConfDialog = "Buy_Conf_Dialog";
+inline constexpr const char* kBuyYes = "BT_Buy_Yes";
+inline constexpr const char* kBuyNo = "BT_Buy_No";
+inline constexpr const char* kWatchVideoDialog = "WatchVideo_Dialog";
+inline constexpr const char* kWatchMoneyVideo = "BT_Watch_Money_Video";
+inline constexpr const char* kWatchLater = "BT_Watch_Later";
+inline constexpr const char* kNoVideoNotice = "No_Video_Notice";
+
 }  // namespace home_names

@@ -9,6 +9,7 @@
 #include "art/sky.h"
 #include "art/sounds.h"
 #include "art/ui_skin.h"
+#include "game/home/home_screen.h"
 
 namespace home {
 
@@ -45,9 +46,10 @@ HomeTuning make_default() {
         const auto id = static_cast<art::UiImage>(i);
         t.ui_images.push_back(engine::make_texture(std::string(art::ui_image_name(id)), art::ui_image(id)));
     }
-    for (const FloatingKite& k : t.layout.kites)
-        t.kites.push_back({k.kite_number, engine::make_texture("Home_Kite_" + std::to_string(k.kite_number),
-                                                               art::kite_design(k.kite_number - 1))});
+    for (int i = 0; i < art::kKiteDesignCount; ++i) {
+        t.kite_names.push_back(art::kite_design_name(i));
+        t.all_kites.push_back(engine::make_texture("Shop_Kite_" + std::to_string(i + 1), art::kite_design(i)));
+    }
     t.bunting = engine::make_texture("Home_Bunting", art::bunting_strip());
     t.white = engine::make_texture("Home_White", engine::Image(4, 4, {255, 255, 255, 255}));
     t.click_sound = art::sound(art::SoundId::Click);
@@ -63,9 +65,26 @@ int HomeTuning::weather_index(int weather) const {
 }
 
 engine::TexturePtr HomeTuning::kite_picture(int kite_number) const {
-    for (const KitePicture& k : kites)
-        if (k.kite_number == kite_number) return k.texture;
-    return nullptr;
+    if (kite_number < 1 || kite_number > static_cast<int>(all_kites.size())) return nullptr;
+    return all_kites[static_cast<std::size_t>(kite_number - 1)];
+}
+
+std::vector<int> KitePrices::list(int kite_count) const {
+    std::vector<int> out;
+    int coin_rank = 0, video_rank = 0;
+    for (int n = 1; n <= kite_count; ++n) {
+        if (n == 1) {
+            out.push_back(0);
+        } else if (HomeScreen::is_video_kite(n)) {
+            out.push_back(first_videos + video_rank++ / std::max(1, videos_every));
+        } else {
+            const long long r = coin_rank++;
+            const long long raw = first_coins + step * r + bend * r * r;
+            const long long unit = std::max(1, round_to);
+            out.push_back(static_cast<int>((raw + unit / 2) / unit * unit));
+        }
+    }
+    return out;
 }
 
 HomeTuning default_tuning() {

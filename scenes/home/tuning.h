@@ -141,6 +141,89 @@ struct HomeTexts {
     std::string cuts_prefix = "Kites cut: ";
 };
 
+// ---- The kite shop ----
+
+// What the kites cost. A level pays about 57 coins a rival (15 to 24 for the cut, 30 to 44 at
+// the level's end) and the first levels have 2 to 4 rivals, so the first coin kite is within
+// reach after the first won level and each later one takes a level or two more:
+//   coin kite r (r = 0 for kite 2, counting only coin kites) costs
+//   first_coins + step * r + bend * r * r, rounded to round_to: 200, 300, 400, 550 ... 23 500.
+// Video kites need more videos the later they come: first_videos, one more every videos_every.
+struct KitePrices {
+    int first_coins = 200;
+    int step = 100;
+    int bend = 3;
+    int round_to = 50;
+    int first_videos = 3;
+    int videos_every = 6;
+
+    // Entry n - 1 is kite n's price, coins or videos; entry 0 (kite 1, owned from the start) is 0.
+    std::vector<int> list(int kite_count) const;
+};
+
+struct ShopLayout {
+    engine::Vec2 open_center{1190, 662};  // the home panel's "Kites" button
+    engine::Vec2 open_size{150, 80};
+    int open_font = 32;
+    engine::Vec2 title_center{640, 112};
+    int title_font = 64;
+    engine::Vec2 number_center{640, 172};
+    int number_font = 28;
+    engine::Vec2 kite_center{640, 340};
+    float kite_size = 280;
+    float kite_plate = 330;                // the round light behind the kite
+    engine::Vec2 name_center{640, 500};
+    int name_font = 36;
+    engine::Vec2 in_use_center{640, 545};
+    int in_use_font = 26;
+    float arrow_offset = 270;              // prev and next, either side of the kite
+    float arrow_size = 110;
+    int arrow_font = 60;
+    engine::Vec2 buy_center{640, 625};
+    engine::Vec2 buy_size{520, 100};
+    int price_font = 40;
+    engine::Vec2 buy_button_size{230, 76};
+    int buy_font = 30;
+    engine::Vec2 fly_center{1110, 640};
+    engine::Vec2 fly_size{260, 90};
+    int fly_font = 34;
+    engine::Vec2 back_to_mine_center{170, 640};
+    engine::Vec2 back_to_mine_size{260, 76};
+    int back_to_mine_font = 26;
+    engine::Vec2 close_center{80, 60};
+    float close_size = 80;
+    engine::Vec2 coins_center{1140, 60};
+    int coins_font = 36;
+    engine::Vec2 dialog_size{640, 330};
+    engine::Vec2 notice_center{640, 200};
+    engine::Vec2 notice_size{640, 70};
+    int notice_font = 28;
+    int burst_count = 40;
+    float burst_speed = 420;
+    float burst_seconds = 1.0f;
+};
+
+struct ShopTexts {
+    std::string open = "Kites";
+    std::string title = "Kite Shop";
+    std::string in_use = "You fly this kite";
+    std::string prev = "<";
+    std::string next = ">";
+    std::string buy = "Buy";
+    std::string watch = "Watch video";
+    std::string fly = "Fly it!";
+    std::string back_to_mine = "Back to my kite";
+    std::string close = "X";
+    std::string buy_title = "Buy this kite?";
+    std::string buy_body = "{name} for {price} coins";  // {name} and {price} filled in
+    std::string short_title = "Not enough coins";
+    std::string short_body = "It costs {price}; you have {coins}.\nWatch a video for 1250 coins?";
+    std::string watch_money = "Watch video";
+    std::string later = "Later";
+    std::string videos_suffix = " videos";
+    std::string no_videos = "Videos are not available right now";
+};
+
 struct HomeTuning {
     Palette colors;
     HomeLayout layout;
@@ -152,11 +235,14 @@ struct HomeTuning {
     std::vector<engine::TexturePtr> skies;     // same order as weathers
     std::vector<engine::TexturePtr> skylines;  // same order as weathers
     std::vector<engine::TexturePtr> ui_images; // by art::UiImage
-    struct KitePicture {
-        int kite_number;
-        engine::TexturePtr texture;
-    };
-    std::vector<KitePicture> kites;            // only the designs this screen shows
+    // The shop: every kite's picture (the one the player then flies), name and price.
+    ShopLayout shop;
+    ShopTexts shop_texts;
+    KitePrices prices;
+    std::vector<engine::TexturePtr> all_kites;  // entry n - 1 is kite n
+    std::vector<std::string> kite_names;
+    engine::Color burst_colors[4] = {{1.0f, 0.80f, 0.18f, 1}, {1.0f, 0.45f, 0.10f, 1}, {0.95f, 0.2f, 0.45f, 1},
+                                     {0.35f, 0.85f, 0.95f, 1}};
     engine::TexturePtr bunting;
     engine::TexturePtr white;                  // plain panels and rims
     engine::AudioClipPtr click_sound;
