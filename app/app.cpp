@@ -19,7 +19,11 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_pass.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "game/flight/kite_fly.h"
+#include "game/level/playarea.h"
+#include "scenes/kite_fly/names.h"
 #include "game/state/prefs_keys.h"
 #include "scenes/registry.h"
 #include "sdk/ad_lab.h"
@@ -34,14 +38,54 @@ namespace {
 
 // How far into the first string fight a --screenshot-at fight picture is taken.
 constexpr double kFightShotSeconds = 0.6;
+// How long an end screen has shown (stars lit, bursts flying) before its picture.
+constexpr double kScreenShotSeconds = 1.6;
+// How long a level has run before a --screenshot-at pause picture opens the menu.
+constexpr double kPauseShotSeconds = 4.0;
+// With --levels: the longest a level may take before the run gives up on it.
+constexpr double kMaxSecondsALevel = 900.0;
 
-// Watches for the moment a fight picture should be taken.
-struct FightShot {
+// Watches for the moment a --screenshot-at picture should be taken.
+struct MomentShot {
+    ShotMoment moment = ShotMoment::End;
     double seen_at = -1;
+    bool pause_pressed = false;
+
+    static bool shown(const engine::Ref<engine::GameObject>& o) {
+        const engine::GameObject* g = o.get();
+        return g && g->active_in_hierarchy();
+    }
+    // Seconds of unscaled time the moment must have lasted, or < 0 while it is not there.
+    bool lasted(engine::World& w, bool there, double seconds) {
+        if (!there) {
+            seen_at = -1;
+            return false;
+        }
+        if (seen_at < 0) seen_at = w.unscaled_time();
+        return w.unscaled_time() - seen_at >= seconds - 1e-9;
+    }
     bool due(engine::World& w) {
-        if (Kite_Fly::Kite_Patch != 1.0f) return false;
-        if (seen_at < 0) seen_at = w.time();
-        return w.time() - seen_at >= kFightShotSeconds - 1e-9;
+        const PlayArea* level = PlayArea::instance.get();
+        switch (moment) {
+            case ShotMoment::End: return false;
+            case ShotMoment::Fight: return lasted(w, Kite_Fly::Kite_Patch == 1.0f, kFightShotSeconds);
+            case ShotMoment::LevelComplete: return lasted(w, level && shown(level->LevelUP_Can), kScreenShotSeconds);
+            case ShotMoment::GameOver: return lasted(w, level && shown(level->GameOver_Can), kScreenShotSeconds);
+            case ShotMoment::Pause:
+                if (level && shown(level->Pause_Can)) return lasted(w, true, 0.1);
+                // A player's tap on the pause button once the level has run a while.
+                if (level && !pause_pressed && w.scene_name() == "Kite_Fly" && lasted(w, true, kPauseShotSeconds)) {
+                    if (engine::GameObject* b = w.find(kite_fly_names::kPauseButton)) {
+                        const engine::Vec2 at = b->get_component<engine::RectTransform>()->rect().center();
+                        w.input().pointer_event({engine::PointerPhase::Down, 31, at});
+                        w.input().pointer_event({engine::PointerPhase::Up, 31, at});
+                        pause_pressed = true;
+                        seen_at = -1;
+                    }
+                }
+                return false;
+        }
+        return false;
     }
 };
 
@@ -135,7 +179,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     monkey_device.network = o.offline ? engine::Reachability::NotReachable : engine::Reachability::ViaLocalArea;
     desktop.set_log([&world](std::string_view line) { world.log().write(line); });
     world.random().seed(o.seed ? *o.seed : (o.headless ? 1u : clock_seed()));
-    if (o.autoplay) player = std::make_unique<Autoplay>(o.seed ? *o.seed : 1u);
+    Autoplay* bot = nullptr;
+    if (o.autoplay) {
+        auto a = std::make_unique<Autoplay>(o.seed ? *o.seed : 1u, o.levels ? *o.levels : 0);
+        bot = a.get();
+        player = std::move(a);
+    }
     if (o.monkey) player = std::make_unique<Monkey>(o.seed ? *o.seed : 1u, kMinFrameTime, kMaxFrameTime);
     set_up_ads(world, o, data_dir, err);
     world.log().set_sink([&](std::string_view line) {
@@ -177,9 +226,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     loop.fixed_dt = o.fixed_dt;
     loop.start_scene = o.scene;
     loop.screenshot_folder = (std::filesystem::path(data_dir) / "screenshots").string();
-    FightShot fight_shot;
-    const bool want_fight_shot = o.screenshot && o.screenshot_at == ShotMoment::Fight;
-    if (want_fight_shot) loop.stop_when = [&](engine::World& w) { return fight_shot.due(w); };
+    // Playing levels ends with the last one; a bot that never gets there still stops.
+    if (o.levels && !o.frames && !o.seconds) loop.limits.seconds = *o.levels * kMaxSecondsALevel;
+    MomentShot fight_shot{o.screenshot_at};
+    const bool want_fight_shot = o.screenshot && o.screenshot_at != ShotMoment::End;
+    if (want_fight_shot || o.levels)
+        loop.stop_when = [&, want_fight_shot](engine::World& w) {
+            return (want_fight_shot && fight_shot.due(w)) || (bot && bot->done());
+        };
     if (o.monkey) loop.forget_quit = [&] { monkey_device.quit_called = false; };
     if (o.log && backend->real_time())
         loop.on_first_frame = [&] {
@@ -210,7 +264,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << report->message << "\n";
     }
     if (want_fight_shot && !ran.stopped)
-        err << "No string fight happened in this run, so the screenshot shows the last frame.\n";
+        err << (o.screenshot_at == ShotMoment::Fight ? "No string fight happened"
+                                                      : "The asked-for moment did not come")
+            << " in this run, so the screenshot shows the last frame.\n";
     if (recorder) {
         std::string error;
         if (!recorder->finish(error)) {

@@ -11,6 +11,8 @@
 #include "game/flight/kite_fly.h"
 #include "game/home/home_screen.h"
 #include "game/level/playarea.h"
+#include "engine/prefs/prefs.h"
+#include "game/state/prefs_keys.h"
 #include "game/state/scenes.h"
 #include "scenes/home/names.h"
 #include "scenes/kite_fly/names.h"
@@ -45,9 +47,15 @@ bool widget_rect(engine::World& w, const char* name, engine::Rect& out) {
 
 }  // namespace
 
-Autoplay::Autoplay(std::uint64_t seed) : rng_(seed ^ 0x6b697465ull) {}
+Autoplay::Autoplay(std::uint64_t seed, int level_limit) : rng_(seed ^ 0x6b697465ull), level_limit_(level_limit) {}
+
+bool Autoplay::done() const { return level_limit_ > 0 && stats_.levels >= level_limit_; }
 
 std::string Autoplay::summary() const {
+    if (level_limit_ > 0)
+        return "levels=" + std::to_string(stats_.levels) + " won=" + std::to_string(stats_.won) +
+               " lost=" + std::to_string(stats_.lost) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
+               " coins=" + std::to_string(stats_.coins) + " frames=" + std::to_string(stats_.frames);
     return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
            " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
 }
@@ -196,14 +204,38 @@ void Autoplay::steer(engine::World& w) {
     else if (glm::length(at - stick_.at) > 0.5f) move(w, stick_, at);
 }
 
-void Autoplay::restart(engine::World& w) {
+bool Autoplay::answer_screens(engine::World& w) {
+    PlayArea* level = PlayArea::instance.get();
+    if (!level) return false;
+    const auto up = [](const engine::Ref<engine::GameObject>& o) {
+        const engine::GameObject* g = o.get();
+        return g && g->active_in_hierarchy();
+    };
+    const char* answer = nullptr;
+    if (up(level->Rate_Dialog)) answer = n::kRateLaterButton;
+    else if (up(level->LevelUP_Can)) answer = n::kNextButton;
+    else if (up(level->GameOver_Can)) answer = n::kRetryButton;
+    if (!answer) {
+        screen_seen_at_ = -1;
+        return false;
+    }
     release_all(w);
-    restart_at_ = -1;
-    target_ = nullptr;
-    rivals_.clear();
-    rivals_scanned_at_ = -1000;
-    if (auto* fly = find_component<Kite_Fly>(w, n::kPlayerKite)) fly->Restart();
-    else w.load_scene(scenes::Kite_Fly);
+    if (menu_.down) {  // a tap is one frame down, then up
+        release(w, menu_);
+        return true;
+    }
+    // A moment to read the screen first, as a player would.
+    if (screen_seen_at_ < 0) screen_seen_at_ = w.unscaled_time();
+    if (w.unscaled_time() - screen_seen_at_ < kScreenPause) return true;
+    engine::Rect r;
+    if (widget_rect(w, answer, r)) {
+        press(w, menu_, r.center());
+        screen_seen_at_ = -1;
+        target_ = nullptr;
+        rivals_.clear();
+        rivals_scanned_at_ = -1000;
+    }
+    return true;
 }
 
 bool Autoplay::leave_home(engine::World& w) {
@@ -225,10 +257,7 @@ void Autoplay::before_frame(engine::World& w) {
     // hold whatever an earlier level left there.
     if (stats_.frames == 0) return;
     if (leave_home(w)) return;
-    if (restart_at_ >= 0) {
-        if (w.unscaled_time() >= restart_at_) restart(w);
-        return;
-    }
+    if (answer_screens(w)) return;
     if (Kite_Fly::Cut_PlayerKite == 1 || !w.find(n::kPlayerKite)) {
         release_all(w);
         return;
@@ -264,11 +293,22 @@ void Autoplay::after_frame(engine::World& w) {
     last_cut_kites_ = cut;
 
     const int player_cut = Kite_Fly::Cut_PlayerKite;
-    if (player_cut == 1 && last_player_cut_ != 1) {
-        ++stats_.player_cuts;
-        if (restart_at_ < 0) restart_at_ = w.unscaled_time() + kRestartPause;
-    }
+    if (player_cut == 1 && last_player_cut_ != 1) ++stats_.player_cuts;
     last_player_cut_ = player_cut;
+
+    // A level ends when its screen shows; the coins are paid by then.
+    const PlayArea* level = PlayArea::instance.get();
+    const auto up = [](const engine::Ref<engine::GameObject>& o) {
+        const engine::GameObject* g = o.get();
+        return g && g->active_in_hierarchy();
+    };
+    const bool won = level && up(level->LevelUP_Can), lost = level && up(level->GameOver_Can);
+    if ((won || lost) && !end_shown_) {
+        ++stats_.levels;
+        ++(won ? stats_.won : stats_.lost);
+    }
+    end_shown_ = won || lost;
+    stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
 }
 
 }  // namespace kite_app

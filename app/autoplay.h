@@ -2,7 +2,8 @@
 // A built-in player for the gameplay scene. It plays only through the input a person has:
 // pointer events on the slider, the steering stick and the tap button, at the widgets' rects.
 // It chases rival strings, taps enough in some fights and too little in others (seeded), and
-// after its kite is cut it restarts the level.
+// on the end screens and the rate prompt it presses the buttons a player would: next level,
+// try again, later.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,11 +26,16 @@ struct AutoplayStats {
     int rivals_cut = 0;   // increments of the level's cut count
     int player_cuts = 0;  // times the player's kite was cut
     long long frames = 0;
+    int levels = 0;  // level ends: an end screen shown
+    int won = 0;
+    int lost = 0;
+    int coins = 0;   // the balance as last seen
 };
 
 class Autoplay final : public Player {
 public:
-    explicit Autoplay(std::uint64_t seed);
+    // level_limit > 0: play until that many levels have ended.
+    explicit Autoplay(std::uint64_t seed, int level_limit = 0);
 
     // Sends this frame's pointer events; call before the world steps.
     void before_frame(engine::World& world) override;
@@ -39,13 +45,15 @@ public:
     void on_log(std::string_view line) override;
 
     const AutoplayStats& stats() const { return stats_; }
-    // "fights=N rivals_cut=N player_cut=N frames=N"
+    // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
+    // "levels=N won=N lost=N rivals_cut=N coins=N frames=N"
     std::string summary() const override;
+    bool done() const;
 
     // Share of fights in which it taps enough to win.
     static constexpr float kWinShare = 0.65f;
-    // Seconds between the player's cut and the restart.
-    static constexpr double kRestartPause = 2.0;
+    // Seconds an end screen or the rate prompt is looked at before its button is pressed.
+    static constexpr double kScreenPause = 1.5;
 
 private:
     struct Pointer {
@@ -61,7 +69,8 @@ private:
     void tap(engine::World& w);
     void steer(engine::World& w);
     void drag_slider(engine::World& w);
-    void restart(engine::World& w);
+    // On an end screen or the rate prompt: its button, after a look. False when none shows.
+    bool answer_screens(engine::World& w);
     void refresh_rivals(engine::World& w);
     // On the home screen: past the info dialog, then Play. False elsewhere.
     bool leave_home(engine::World& w);
@@ -93,7 +102,9 @@ private:
     double overshoot_until_ = -1;
     engine::Vec2 steer_dir_{0, 1};  // screen direction, y down
 
-    double restart_at_ = -1;  // unscaled time
+    int level_limit_ = 0;
+    bool end_shown_ = false;
+    double screen_seen_at_ = -1;  // unscaled time
 };
 
 }  // namespace kite_app

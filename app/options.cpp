@@ -47,11 +47,14 @@ std::string usage() {
            "  --screenshot FILE     save the last frame as a PNG (headless too)\n"
            "  --record-audio FILE   write what the game plays to a WAV file (headless too)\n"
            "  --screenshot-at WHEN  'end' (default) or 'fight': 0.6 s into the first string\n"
-           "                        fight, which also ends the run\n"
+           "                        fight; 'level-complete', 'game-over' (the first such\n"
+           "                        screen) or 'pause' (the menu opened 4 s into a level);\n"
+           "                        each but 'end' also ends the run\n"
            "  --weather N           choose the weather first: 1 clear day, 2 evening, 3 night\n"
            "  --renderer WHAT       what draws the window: 'auto' (default: the GPU, unless\n"
            "                        its only GL is a software one), 'gpu' or 'software'\n"
            "  --autoplay            a built-in player flies the kite and fights\n"
+           "  --levels N            with --autoplay: play until N levels have ended, then stop\n"
            "  --monkey N            N frames of random input (presses, drags, keys, the\n"
            "                        stick, back, focus and pause, odd frame times) to\n"
            "                        whatever scene is up, the same for the same --seed;\n"
@@ -109,6 +112,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (!flag(o.headless)) return fail("--headless takes no value");
         } else if (name == "--autoplay") {
             if (!flag(o.autoplay)) return fail("--autoplay takes no value");
+        } else if (name == "--levels") {
+            long long n = 0;
+            if (!takes_value(v) || !parse_int(v, n) || n < 1 || n > 100000)
+                return fail("--levels needs a number of levels from 1 up");
+            o.levels = static_cast<int>(n);
         } else if (name == "--offline") {
             if (!flag(o.offline)) return fail("--offline takes no value");
         } else if (name == "--events") {
@@ -170,10 +178,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (!takes_value(v) || v.empty()) return fail("--record-audio needs a file name");
             o.record_audio = v;
         } else if (name == "--screenshot-at") {
-            if (!takes_value(v)) return fail("--screenshot-at needs 'end' or 'fight'");
+            const char* kWhen = "--screenshot-at needs 'end', 'fight', 'level-complete', 'game-over' or 'pause'";
+            if (!takes_value(v)) return fail(kWhen);
             if (v == "end") o.screenshot_at = ShotMoment::End;
             else if (v == "fight") o.screenshot_at = ShotMoment::Fight;
-            else return fail("--screenshot-at needs 'end' or 'fight', not '" + v + "'");
+            else if (v == "level-complete") o.screenshot_at = ShotMoment::LevelComplete;
+            else if (v == "game-over") o.screenshot_at = ShotMoment::GameOver;
+            else if (v == "pause") o.screenshot_at = ShotMoment::Pause;
+            else return fail(std::string(kWhen) + ", not '" + v + "'");
         } else if (name == "--renderer") {
             using engine::sdl::RendererChoice;
             if (!takes_value(v)) return fail("--renderer needs 'auto', 'gpu' or 'software'");
@@ -190,7 +202,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             return fail("unknown option '" + args[i] + "'");
         }
     }
-    if (o.screenshot_at == ShotMoment::Fight && !o.screenshot) return fail("--screenshot-at needs --screenshot");
+    if (o.screenshot_at != ShotMoment::End && !o.screenshot) return fail("--screenshot-at needs --screenshot");
+    if (o.levels && !o.autoplay) return fail("--levels needs --autoplay");
     if (o.monkey) {
         if (o.autoplay) return fail("--monkey and --autoplay both want the controls; choose one");
         if (o.frames || o.seconds) return fail("--monkey N runs N frames; leave out --frames and --seconds");

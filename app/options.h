@@ -15,7 +15,9 @@ enum class AdFill { All, None, Random };
 enum class AdViewer { Watch, Skip, Close };
 
 // When --screenshot is taken: after the last frame, or part-way into the first string fight.
-enum class ShotMoment { End, Fight };
+// When --screenshot is taken: after the last frame, part-way into the first string fight, on
+// the first level-complete or game-over screen, or with the pause menu open.
+enum class ShotMoment { End, Fight, LevelComplete, GameOver, Pause };
 
 struct Options {
     bool headless = false;
@@ -35,6 +37,7 @@ struct Options {
     std::optional<AdViewer> ad_viewer;
     bool events = false;  // print the analytics outbox as JSON lines and exit
     bool autoplay = false;
+    std::optional<int> levels;  // autoplay until this many levels have ended
     std::optional<long long> monkey;  // frames of random input
     bool offline = false;
     bool log = false;  // echo the game's log lines on stderr

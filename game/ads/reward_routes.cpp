@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/home/home_screen.h"
+#include "game/level/playarea.h"
 #include "game/state/prefs_keys.h"
 
 namespace reward_routes {
@@ -15,6 +16,14 @@ void money(engine::World&) {
     if (auto* h = HomeScreen::instance.get()) h->Give_MONEY_Increase(kMoneyReward);
 }
 
+void skip_level(engine::World&) {
+    if (auto* p = PlayArea::instance.get()) p->BT_SKIP_LVL();
+}
+
+void triple_reward(engine::World&) {
+    if (auto* p = PlayArea::instance.get()) p->Video_Success_to_3X_Reward();
+}
+
 // One more video toward the kite the shop shows.
 void video_kite(engine::World&) {
     if (auto* h = HomeScreen::instance.get()) h->Check_Reward_Success_AT_VideoDONE_For_KiteBUY();
@@ -25,11 +34,11 @@ void free_spin(engine::World& w) { w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 
 
 constexpr Route kRoutes[] = {
     {1, money, "MONEY_RWD_DONE", "MONEY_VIDEO_DONE"},
-    // Skip level, triple and 25x rewards: their screens' reward operations are not in the game
-    // yet, so these report the video and grant nothing until they land.
-    {2, nullptr, "SKIP_RWD_DONE", "SKIP_VIDEO_DONE"},
+    {2, skip_level, "SKIP_RWD_DONE", "SKIP_VIDEO_DONE"},
     {3, video_kite, "KITE_RWD_DONE", "KITE_VIDEO_DONE"},
-    {4, nullptr, "3X_RWD_DONE", "3X_VIDEO_DONE"},
+    {4, triple_reward, "3X_RWD_DONE", "3X_VIDEO_DONE"},
+    // The 25x reward: its screen's reward operation is not in the game yet, so this reports
+    // the video and grants nothing until it lands.
     {5, nullptr, "25X_RWD_DONE", "25X_VIDEO_DONE"},
     {6, free_spin, nullptr, nullptr},
 };

@@ -22,8 +22,8 @@
 #include "scenes/kite_fly/hud.h"
 #include "scenes/kite_fly/meshes.h"
 #include "scenes/kite_fly/kite_tail.h"
+#include "scenes/kite_fly/level_screens.h"
 #include "scenes/kite_fly/names.h"
-#include "scenes/kite_fly/retry_panel.h"
 
 namespace kite_fly {
 
@@ -211,11 +211,12 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     hud.dhil.get()->on_press.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_Down(); });
     hud.dhil.get()->on_release.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_UP(); });
     hud.tap.get()->on_press.push_back([patch_ref] { if (auto* p = patch_ref.get()) p->Patch_Button(); });
-    build_retry_panel(w, hud.canvas.get(), art, fly);
 
-    // The level controller's pay-out pop-up.
-    GameObject* level = w.create(n::kLevelController);
-    level->add_component<PlayArea>()->Money_GET_Animation_TXT = hud.coin_popup;
+    // The level controller, its corner of the HUD, its menus and end screens.
+    GameObject* level_obj = w.create(n::kLevelController);
+    auto* level = level_obj->add_component<PlayArea>();
+    level->Money_GET_Animation_TXT = hud.coin_popup;
+    build_level(w, hud.canvas.get(), level, t, art);
 
     // Rival spawn points on the terraces around the player.
     const engine::Template rival = rival_template(t, art);

@@ -28,7 +28,42 @@ inline constexpr const char* kCrowd = "Crowd";                     // carries Ma
 inline constexpr const char* kNetCheck = "Net_Check";              // carries Check_Internet_Repeat
 inline constexpr const char* kNoNetCanvas = "NoNet_Canvas";
 
-inline constexpr const char* kRetryPanel = "Retry_Panel";         // offers a new flight after a cut
-inline constexpr const char* kRetryButton = "BT_Fly_Again";
+// The level's HUD corner.
+inline constexpr const char* kLevelText = "Current_Level_TXT";
+inline constexpr const char* kTargetBar = "Target_FillBar";
+inline constexpr const char* kCoinText = "TotalCoin_TXT";
+inline constexpr const char* kPauseButton = "BT_Pause";
+inline constexpr const char* kGameplayMusic = "Gameplay_Audio";
+
+// The pause menu.
+inline constexpr const char* kPauseCanvas = "Pause_Can";
+inline constexpr const char* kResumeButton = "BT_Resume";
+inline constexpr const char* kPauseRestartButton = "BT_Pause_Restart";
+inline constexpr const char* kPauseHomeButton = "BT_Pause_Home";
+inline constexpr const char* kVolumeSlider = "Volume_Slider";
+inline constexpr const char* kVibrationButton = "BT_Vibration";
+inline constexpr const char* kVibrateOn = "Vibrate_ON";
+inline constexpr const char* kVibrateOff = "Vibrate_Off";
+
+// The game-over screen.
+inline constexpr const char* kGameOverCanvas = "GameOver_Can";
+inline constexpr const char* kRetryButton = "BT_Restart";
+inline constexpr const char* kGameOverHomeButton = "BT_GameOver_Home";
+inline constexpr const char* kSkipLevelButton = "BT_WatchVideo_SkipLevel";
+
+// The level-complete screen.
+inline constexpr const char* kLevelUpCanvas = "LevelUP_Can";
+inline constexpr const char* kNextButton = "BT_Next";
+inline constexpr const char* kLevelUpHomeButton = "BT_LevelUp_Home";
+inline constexpr const char* kTripleRewardButton = "BT_WatchVideo_3xReward";
+inline constexpr const char* kEarnedText = "LVL_EarnCoin_TXT";
+inline constexpr const char* kTripleRewardText = "Reward_3x_TXT";
+inline constexpr const char* kStarPrefix = "Star_";             // Star_0, Star_1, ...
+
+// The rate prompt and the notice a video button shows when no video can be asked for.
+inline constexpr const char* kRateDialog = "Rate_Dialog";
+inline constexpr const char* kRateNowButton = "BT_RateUS";
+inline constexpr const char* kRateLaterButton = "BT_RateLater";
+inline constexpr const char* kNoVideoNotice = "NoVideo_Notice";
 
 }  // namespace kite_fly_names

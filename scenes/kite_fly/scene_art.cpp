@@ -81,6 +81,10 @@ KiteFlyArt make_scene_art() {
     // Sounds are made now: a clip's length rules how long its one-shot object lives.
     a.cut_cries = art::cut_cries();
     a.player_cut = art::sound(art::SoundId::PlayerCut);
+    a.gameplay_music = art::gameplay_music();
+    a.win_music = art::level_up_sounds();
+    a.game_over = art::sound(art::SoundId::GameOver);
+    a.star = art::sound(art::SoundId::Coin);
     return a;
 }
 

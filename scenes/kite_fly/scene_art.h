@@ -29,6 +29,10 @@ struct KiteFlyArt {
     std::vector<engine::TexturePtr> ui_images;    // by art::UiImage
     std::vector<engine::AudioClipPtr> cut_cries;  // one picked per rival cut
     engine::AudioClipPtr player_cut;
+    std::vector<engine::AudioClipPtr> gameplay_music;  // one picked per level
+    std::vector<engine::AudioClipPtr> win_music;       // one picked per level won
+    engine::AudioClipPtr game_over;
+    engine::AudioClipPtr star;                         // each star lit on the level-complete screen
 };
 
 // A fresh set: materials, textures that paint themselves on first use, and the sounds.

@@ -121,15 +121,15 @@ struct CrowdTuning {
 };
 
 struct HudTuning {
-    engine::Vec2 joystick_center{170.0f, 550.0f};  // canvas units, y down
+    engine::Vec2 joystick_center{170.0f, 520.0f};  // canvas units, y down; the bottom 64 are the banner's
     float joystick_size = 240.0f;
     float joystick_radius = 90.0f;
     float knob_size = 110.0f;
     float arrow_size = 64.0f;
-    engine::Vec2 khech_center{1150.0f, 590.0f};
-    engine::Vec2 dhil_center{955.0f, 610.0f};
+    engine::Vec2 khech_center{1150.0f, 545.0f};
+    engine::Vec2 dhil_center{955.0f, 565.0f};
     float big_button_size = 170.0f;
-    engine::Vec2 slider_center{640.0f, 668.0f};
+    engine::Vec2 slider_center{640.0f, 618.0f};
     engine::Vec2 slider_size{440.0f, 36.0f};
     float slider_handle_size = 56.0f;
     engine::Vec2 tap_center{1120.0f, 300.0f};
@@ -175,6 +175,69 @@ struct NoNetTuning {
     engine::Color spinner_color{1.0f, 0.84f, 0.2f, 1};
 };
 
+// The level curve: how many rivals level n asks the player to cut (entry n - 1; levels past
+// the end keep the last). A fight takes about ten to twenty seconds to find and win, so the
+// first levels are over in a minute or less while the controls are new; the count then grows
+// by about one every level or two and settles at twelve, a few minutes of flying.
+struct LevelTuning {
+    std::vector<float> targets{2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 11, 12};
+    float music_volume = 0.3f;  // the level's track under the cries and the crowd
+};
+
+// The level's own corner of the HUD: level number and progress bar on the left, coins and
+// the pause button on the right. Canvas units, 1280x720, y down.
+struct LevelHudTuning {
+    engine::Vec2 level_center{170.0f, 38.0f};
+    engine::Vec2 level_size{300.0f, 44.0f};
+    int level_font = 32;
+    engine::Vec2 bar_center{170.0f, 82.0f};
+    engine::Vec2 bar_size{280.0f, 34.0f};
+    engine::Vec2 bar_caption_offset{0.0f, 34.0f};  // below the bar
+    int bar_caption_font = 20;
+    engine::Vec2 coins_center{1060.0f, 44.0f};
+    engine::Vec2 coins_size{190.0f, 56.0f};
+    int coins_font = 36;
+    float coin_icon_size = 48.0f;
+    engine::Vec2 pause_center{1222.0f, 46.0f};
+    float pause_size = 76.0f;
+};
+
+// The pause menu, the two end screens, the rate prompt and the no-video notice.
+struct ScreensTuning {
+    int sort_order = 20;           // over the HUD, under the no-network screen
+    int dialog_sort_order = 30;    // the rate prompt over an end screen
+    int notice_sort_order = 40;
+    engine::Color shade{0.06f, 0.02f, 0.12f, 0.72f};
+    engine::Color panel_border{0.98f, 0.74f, 0.18f, 1};  // marigold
+    engine::Color panel_fill{0.36f, 0.07f, 0.32f, 0.97f};  // deep festive magenta
+    engine::Color panel_band{0.86f, 0.22f, 0.26f, 1};     // the title ribbon
+    engine::Color gold{1.0f, 0.84f, 0.2f, 1};
+    engine::Color cream{1.0f, 0.95f, 0.84f, 1};
+    engine::Color dim_star{0.35f, 0.22f, 0.38f, 1};
+    float border = 6.0f;
+    engine::Vec2 panel_size{640.0f, 520.0f};
+    engine::Vec2 small_panel_size{560.0f, 300.0f};
+    float band_height = 84.0f;
+    int title_font = 54;
+    int body_font = 34;
+    int button_font = 32;
+    int small_font = 24;
+    engine::Vec2 button_size{250.0f, 86.0f};
+    engine::Vec2 video_button_size{430.0f, 86.0f};
+    float star_size = 96.0f;
+    float star_gap = 120.0f;
+    int star_count = 3;          // a won level lights every star, one after another
+    float star_first_delay = 0.35f;
+    float star_delay = 0.45f;
+    float burst_swap = 1.1f;     // seconds between celebration bursts
+    engine::Vec2 slider_size{360.0f, 34.0f};
+    engine::Vec2 toggle_size{150.0f, 60.0f};
+    engine::Color toggle_on{0.22f, 0.7f, 0.32f, 1};
+    engine::Color toggle_off{0.45f, 0.42f, 0.46f, 1};
+    engine::Vec2 notice_center{640.0f, 120.0f};
+    engine::Vec2 notice_size{720.0f, 70.0f};
+};
+
 struct KiteFlyTuning {
     SliderTuning slider;
     CameraTuning camera;
@@ -185,6 +248,9 @@ struct KiteFlyTuning {
     CrowdTuning crowd;
     HudTuning hud;
     NoNetTuning no_net;
+    LevelTuning levels;
+    LevelHudTuning level_hud;
+    ScreensTuning screens;
 
     // Spawn points: designed spots first; beyond them the same spots repeat further out, one
     // row of rooftops at a time, so any count stands on roofs around the player.
