@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay_shop.h"
 #include "app/player.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
@@ -30,6 +31,7 @@ struct AutoplayStats {
     int won = 0;
     int lost = 0;
     int coins = 0;   // the balance as last seen
+    int kites_owned = 0;
 };
 
 class Autoplay final : public Player {
@@ -46,9 +48,10 @@ public:
 
     const AutoplayStats& stats() const { return stats_; }
     // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
-    // "levels=N won=N lost=N rivals_cut=N coins=N frames=N"
+    // "levels=N won=N lost=N rivals_cut=N coins=N kites_owned=N frames=N"
     std::string summary() const override;
     bool done() const;
+    const ShopTrip& shop_trip() const { return shop_; }
 
     // Share of fights in which it taps enough to win.
     static constexpr float kWinShare = 0.65f;
@@ -77,6 +80,7 @@ private:
 
     engine::Random rng_;
     AutoplayStats stats_;
+    ShopTrip shop_;
     Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 
     // Fight taps.
