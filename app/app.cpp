@@ -38,8 +38,9 @@ namespace {
 
 // How far into the first string fight a --screenshot-at fight picture is taken.
 constexpr double kFightShotSeconds = 0.6;
-// How long an end screen has shown (stars lit, bursts flying) before its picture.
-constexpr double kScreenShotSeconds = 1.6;
+// How long an end screen has shown before its picture: stars lit and bursts flying, just before
+// the interstitial asked for a second in covers it.
+constexpr double kScreenShotSeconds = 0.95;
 // How long a level has run before a --screenshot-at pause picture opens the menu.
 constexpr double kPauseShotSeconds = 4.0;
 // With --levels: the longest a level may take before the run gives up on it.
@@ -204,6 +205,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return kExitFailure;
         }
         desktop.set_url_handler([](std::string_view url) { return engine::sdl::open_url(url); });
+        desktop.set_clipboard_handler([](std::string_view text) { return engine::sdl::set_clipboard_text(text); });
         if (o.log)
             err << "Window drawn with SDL's " << window->renderer_name() << " renderer"
                 << (window->software_renderer() ? ", frames painted by our rasterizer" : "") << "\n";

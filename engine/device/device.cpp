@@ -46,7 +46,17 @@ bool is_openable_url(std::string_view url) {
     return true;
 }
 
-bool DesktopDevice::open_url(std::string_view url) {
+std::string encode_spaces(std::string_view url) {
+    std::string out;
+    for (char c : url) {
+        if (c == ' ') out += "%20";
+        else out += c;
+    }
+    return out;
+}
+
+bool DesktopDevice::open_url(std::string_view raw) {
+    const std::string url = encode_spaces(raw);
     if (!is_openable_url(url)) {
         if (log_) log_("Refused to open an address that is not a web link");
         return false;
@@ -58,7 +68,14 @@ bool DesktopDevice::open_url(std::string_view url) {
 
 bool DesktopDevice::start_share(const ShareRequest& r) {
     if (log_) log_("Share: " + r.subject + " - " + r.text);
+    set_clipboard_text(r.text);
     return true;
+}
+
+bool DesktopDevice::set_clipboard_text(std::string_view text) {
+    if (clipboard_handler_) return clipboard_handler_(text);
+    if (log_) log_("No clipboard here to copy to");
+    return false;
 }
 
 }  // namespace engine

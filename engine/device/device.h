@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/device/java_bridge.h"
+
 namespace engine {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
@@ -45,8 +47,11 @@ public:
     virtual std::string identifier() const = 0;
     virtual std::string company_name() const = 0;
     virtual Platform platform() const = 0;
-    // Stand-in for the phone's platform bridge: the one call the game makes through it.
+    // What the phone's share sheet does with a started send intent (the Java bridge calls it).
     virtual bool start_share(const ShareRequest& request) = 0;
+    // The phone's platform bridge, through which the game builds and starts the share intent.
+    virtual JavaBridge& java() = 0;
+    virtual bool set_clipboard_text(std::string_view text) = 0;
 };
 
 struct AppIdentity {
@@ -76,6 +81,11 @@ public:
         shares.push_back(r);
         return true;
     }
+    JavaBridge& java() override { return bridge; }
+    bool set_clipboard_text(std::string_view text) override {
+        clipboard = text;
+        return true;
+    }
 
     int vibrations = 0;
     Reachability network = Reachability::ViaLocalArea;
@@ -86,9 +96,12 @@ public:
     std::vector<ShareRequest> shares;
     AppIdentity identity;
     Platform platform_value = Platform::Desktop;
+    std::string clipboard;
+    JavaBridge bridge{[this](const ShareRequest& r) { return start_share(r); }};
 };
 
-// The desktop's own services. URLs go to a handler the backend installs.
+// The desktop's own services. URLs and the clipboard go to handlers the backend installs. A
+// share has no sheet here: its text goes to the clipboard and the log.
 class DesktopDevice : public Device {
 public:
     explicit DesktopDevice(AppIdentity id = {}) : identity_(std::move(id)) {}
@@ -104,7 +117,10 @@ public:
     std::string company_name() const override { return identity_.company_name; }
     Platform platform() const override { return Platform::Desktop; }
     bool start_share(const ShareRequest& r) override;
+    JavaBridge& java() override { return bridge_; }
+    bool set_clipboard_text(std::string_view text) override;
 
+    void set_clipboard_handler(std::function<bool(std::string_view)> h) { clipboard_handler_ = std::move(h); }
     void set_offline(bool off) { offline_ = off; }
     void set_url_handler(std::function<bool(std::string_view)> h) { url_handler_ = std::move(h); }
     void set_log(std::function<void(std::string_view)> log) { log_ = std::move(log); }
@@ -118,10 +134,14 @@ private:
     int vibrations_ = 0;
     int sleep_timeout_ = kSleepSystem;
     std::function<bool(std::string_view)> url_handler_;
+    std::function<bool(std::string_view)> clipboard_handler_;
     std::function<void(std::string_view)> log_;
+    JavaBridge bridge_{[this](const ShareRequest& r) { return start_share(r); }};
 };
 
 // Only web addresses are handed on; anything else could start a local program.
 bool is_openable_url(std::string_view url);
+// Spaces in an address (a company name in a store query) written as %20, as a browser would.
+std::string encode_spaces(std::string_view url);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/home/home_screen.h"
+#include "game/home/special_reward_manager.h"
 #include "game/level/playarea.h"
 #include "game/state/prefs_keys.h"
 
@@ -29,6 +30,10 @@ void video_kite(engine::World&) {
     if (auto* h = HomeScreen::instance.get()) h->Check_Reward_Success_AT_VideoDONE_For_KiteBUY();
 }
 
+void special_reward(engine::World&) {
+    if (auto* s = Special_Reward_Manager::instance.get()) s->Video_Success_to_25X_Reward();
+}
+
 // The wheel asked: the sound manager grants the spin when it sees the video completed.
 void free_spin(engine::World& w) { w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 1); }
 
@@ -37,9 +42,7 @@ constexpr Route kRoutes[] = {
     {2, skip_level, "SKIP_RWD_DONE", "SKIP_VIDEO_DONE"},
     {3, video_kite, "KITE_RWD_DONE", "KITE_VIDEO_DONE"},
     {4, triple_reward, "3X_RWD_DONE", "3X_VIDEO_DONE"},
-    // The 25x reward: its screen's reward operation is not in the game yet, so this reports
-    // the video and grants nothing until it lands.
-    {5, nullptr, "25X_RWD_DONE", "25X_VIDEO_DONE"},
+    {5, special_reward, "25X_RWD_DONE", "25X_VIDEO_DONE"},
     {6, free_spin, nullptr, nullptr},
 };
 

@@ -450,4 +450,9 @@ bool open_url(std::string_view url) {
     return SDL_OpenURL(std::string(url).c_str()) == 0;
 }
 
+bool set_clipboard_text(std::string_view text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+}
+
 }  // namespace engine::sdl

@@ -91,5 +91,7 @@ bool draw_with_sdl_renderer(const DrawList& list, Image& out, std::string& error
 
 // Hands a web address to the system's browser through SDL; never through a shell.
 bool open_url(std::string_view url);
+// Puts the text on the system clipboard; needs the video subsystem (an open window).
+bool set_clipboard_text(std::string_view text);
 
 }  // namespace engine::sdl
