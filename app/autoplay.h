@@ -30,6 +30,7 @@ struct AutoplayStats {
     int won = 0;
     int lost = 0;
     int coins = 0;   // the balance as last seen
+    int spins = 0;   // fortune-wheel spins started
 };
 
 class Autoplay final : public Player {
@@ -74,6 +75,10 @@ private:
     void refresh_rivals(engine::World& w);
     // On the home screen: past the info dialog, then Play. False elsewhere.
     bool leave_home(engine::World& w);
+    // The welcome bonus and the wheel, when their screens are up: claim, spin, then back out.
+    // True while it is busy with them.
+    bool bonus_and_wheel(engine::World& w);
+    bool wheel_was_spinning_ = false;
 
     engine::Random rng_;
     AutoplayStats stats_;

@@ -179,7 +179,7 @@ GameObject* build_wheel(engine::World& w, GameObject* canvas, HomeScreen* screen
     GameObject* back_slot = w.create(n::kWheelBack, root);
     place(back_slot, l.back_center, {l.back_size, l.back_size});
     engine::Ref<GameObject> back_ref(back_slot), root_ref(root);
-    button(w, back_slot, "BT_Wheel_Back", x.back, 40, {l.back_size, l.back_size}, {0, 0}, art::UiImage::RoundButton, t,
+    button(w, back_slot, n::kWheelBackButton, x.back, 40, {l.back_size, l.back_size}, {0, 0}, art::UiImage::RoundButton, t,
            [home, root_ref] {
                click(home);
                if (GameObject* r = root_ref.get()) r->set_active(false);

@@ -78,6 +78,7 @@ inline constexpr const char* kSpinCountText = "Total_SPIN_Text";
 inline constexpr const char* kCoinsDeltaText = "CoinsDeltaText";
 inline constexpr const char* kCurrentCoinsText = "CurrentCoinsText";
 inline constexpr const char* kWheelBack = "Back_Enable";
+inline constexpr const char* kWheelBackButton = "BT_Wheel_Back";
 inline constexpr const char* kWheelNoVideo = "Wheel_No_Video_Notice";
 inline constexpr const char* kOpenWheelButton = "BT_Open_Wheel";
 inline constexpr const char* kSpecialReward = "Special_Reward";
