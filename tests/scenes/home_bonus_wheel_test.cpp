@@ -40,14 +40,6 @@ std::optional<engine::Rgba8> texel_at(const engine::DrawList& list, const engine
     return std::nullopt;
 }
 
-// Bonus claimed today and the info dialog seen: the home screen comes up bare.
-void no_bonus_today(World& w) {
-    w.prefs().set_string(keys::ACCEPT_DAY, w.test_device().clock.weekday_name());
-    w.prefs().set_int(keys::FIRSTTIME_SET, 100);
-    w.prefs().set_int(keys::INC_VALUE, 2);
-    w.prefs().set_int(keys::FirstTime_Open, 100);
-}
-
 int sector_of(engine::Rgba8 c) {
     const auto colors = art::wheel_sector_colors();
     int best = -1, best_d = 1 << 30;
@@ -84,7 +76,7 @@ TEST_F(HomeSceneTest, EachRestingAngleDrawsItsPrizeUnderThePointer) {
 }
 
 TEST_F(HomeSceneTest, ClaimTheBonusThenSpinTheWheelThroughTheButtons) {
-    w.test_device().clock.weekday = 2;
+    prefs().set_string(keys::ACCEPT_DAY, "");  // never claimed
     open_home();
     ASSERT_TRUE(shown(w, n::kDailyRewardCanvas));
     const int coins = prefs().get_int(keys::M_TOTAL_COINS);
@@ -115,7 +107,7 @@ TEST_F(HomeSceneTest, ClaimTheBonusThenSpinTheWheelThroughTheButtons) {
 }
 
 TEST_F(HomeSceneTest, SpecialRewardDialogOpensWhenDueAndDecliningPaysTheBase) {
-    no_bonus_today(w);
+    prefs().set_int(keys::FirstTime_Open, keys::kMarkerDone);
     prefs().set_int(keys::OPEN_SP_REWARD_DIALOG, 1);
     open_home();
     ASSERT_TRUE(shown(w, n::kSpecialDialog));
@@ -131,7 +123,7 @@ TEST_F(HomeSceneTest, SpecialRewardDialogOpensWhenDueAndDecliningPaysTheBase) {
 }
 
 TEST_F(HomeSceneTest, ShareShowsTheTextOnTheDesktopAndRateOpensTheStore) {
-    no_bonus_today(w);
+    prefs().set_int(keys::FirstTime_Open, keys::kMarkerDone);
     open_home();
     ASSERT_FALSE(shown(w, n::kDailyRewardCanvas));
     tap(n::kShareButton);
