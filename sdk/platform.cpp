@@ -25,37 +25,37 @@ void Platform::bind(engine::World& world) {
     network_ = std::make_unique<sim::SimNetwork>(world);
 }
 
+namespace {
 // Each stand-in is made when the game first asks for it.
-admob::MobileAds& Platform::admob() {
-    if (!admob_) admob_ = std::make_unique<admob::MobileAds>(*world_, *network_);
-    return *admob_;
+template <class T>
+T& made(std::unique_ptr<T>& held, engine::World& world, sim::SimNetwork& network) {
+    if (!held) held = std::make_unique<T>(world, network);
+    return *held;
 }
-max::MaxSdk& Platform::applovin() {
-    if (!applovin_) applovin_ = std::make_unique<max::MaxSdk>(*world_, *network_);
-    return *applovin_;
-}
-ironsource::IronSource& Platform::ironsource() {
-    if (!ironsource_) ironsource_ = std::make_unique<ironsource::IronSource>(*world_, *network_);
-    return *ironsource_;
-}
-zelvo::ZelvoAds& Platform::zelvo() {
-    if (!zelvo_) zelvo_ = std::make_unique<zelvo::ZelvoAds>(*world_, *network_);
-    return *zelvo_;
-}
-audience_network::AudienceNetwork& Platform::audience_network() {
-    if (!audience_network_) audience_network_ = std::make_unique<audience_network::AudienceNetwork>(*world_, *network_);
-    return *audience_network_;
-}
-analytics::Analytics& Platform::analytics() {
-    if (!analytics_) analytics_ = std::make_unique<analytics::Analytics>(*world_, *network_);
-    return *analytics_;
-}
+}  // namespace
+
+admob::MobileAds& Platform::admob() { return made(admob_, *world_, *network_); }
+max::MaxSdk& Platform::applovin() { return made(applovin_, *world_, *network_); }
+ironsource::IronSource& Platform::ironsource() { return made(ironsource_, *world_, *network_); }
+zelvo::ZelvoAds& Platform::zelvo() { return made(zelvo_, *world_, *network_); }
+audience_network::AudienceNetwork& Platform::audience_network() { return made(audience_network_, *world_, *network_); }
+analytics::Analytics& Platform::analytics() { return made(analytics_, *world_, *network_); }
 
 void Platform::frame(engine::FramePhase phase, engine::World& world, double /*scaled_dt*/) {
     // The input phase runs on scaled time; the networks keep the wall clock.
     if (phase != engine::FramePhase::Input || !network_) return;
     network_->frame(world.unscaled_delta_time());
     keep_test_ad_in_step();
+    keep_banner_strips_in_step();
+}
+
+// The strips are rebuilt only when what is on screen changes.
+void Platform::keep_banner_strips_in_step() {
+    auto now = banners_on_screen();
+    if (now == strips_shown_ && (banner_strips_ || now.empty())) return;
+    if (banner_strips_) world_->destroy(banner_strips_.get());
+    banner_strips_ = now.empty() ? nullptr : build_banner_strips(*world_, now);
+    strips_shown_ = std::move(now);
 }
 
 // The test ad is up exactly while a full-screen ad is on screen.

@@ -4,10 +4,12 @@
 // outlive every scene, as a real SDK outlives the app's scenes. Each stand-in's own header has
 // the accessor the game uses: sdk::admob::mobile_ads(world), sdk::max::max_sdk(world), ...
 #include <memory>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
+#include "sdk/banner_strips.h"
 #include "sdk/sim/sim_network.h"
 
 namespace engine {
@@ -50,15 +52,20 @@ public:
     zelvo::ZelvoAds& zelvo();
     audience_network::AudienceNetwork& audience_network();
     analytics::Analytics& analytics();
+    // Every banner and medium rectangle on screen now (banner_strips.cpp).
+    std::vector<BannerStrip> banners_on_screen() const;
 
     void frame(engine::FramePhase phase, engine::World& world, double dt) override;
 
 private:
     void bind(engine::World& world);
     void keep_test_ad_in_step();
+    void keep_banner_strips_in_step();
     engine::World* world_ = nullptr;
     engine::Ref<engine::GameObject> test_ad_;  // on screen while a full-screen ad is
     std::uint64_t test_ad_serial_ = 0;         // the show it was made for
+    engine::Ref<engine::GameObject> banner_strips_;
+    std::vector<BannerStrip> strips_shown_;
     std::unique_ptr<sim::SimNetwork> network_;
     std::unique_ptr<admob::MobileAds> admob_;
     std::unique_ptr<max::MaxSdk> applovin_;

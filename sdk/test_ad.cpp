@@ -1,5 +1,6 @@
 #include "sdk/test_ad.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -54,7 +55,8 @@ engine::Text* words(engine::World& w, GameObject* parent, const char* name, cons
     return t;
 }
 
-int whole_seconds(double remaining) { return static_cast<int>(std::ceil(remaining - 1e-9)); }
+// Seconds still to go, counted up: a sliver of a second left still reads 1.
+int whole_seconds(double remaining) { return std::max(1, static_cast<int>(std::ceil(remaining))); }
 
 }  // namespace
 
@@ -102,7 +104,6 @@ GameObject* build_test_ad(engine::World& w, sim::SimNetwork& network) {
     words(w, root, "Ad_Badge", "TEST AD", 26, {110, 40}, 200, {1.0f, 0.85f, 0.25f, 1});
     words(w, root, "Ad_Network", show->network, 72, {640, 260}, 880, white);
     words(w, root, "Ad_Format", std::string(sim::format_label(show->format)), 44, {640, 345}, 880, white);
-    words(w, root, "Ad_Unit", show->unit, 20, {640, 405}, 880, {1, 1, 1, 0.8f});
     auto* screen = root->add_component<TestAdScreen>();
     screen->network = &network;
     screen->countdown = words(w, root, "Ad_Countdown", "", 40, {640, 500}, 880, white);

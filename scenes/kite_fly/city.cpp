@@ -155,8 +155,7 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyA
     return root;
 }
 
-void build_rival_terrace(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, const SpawnPose& s,
-                         int index) {
+BuildingSpec rival_terrace(const KiteFlyTuning& t, const SpawnPose& s, int index) {
     const CityTuning& c = t.city;
     BuildingSpec b;
     // The rival stands towards the front of their terrace, facing where their kite flies.
@@ -167,6 +166,30 @@ void build_rival_terrace(engine::World& w, const KiteFlyTuning& t, const KiteFly
     b.facade = index * 3 + 1;
     b.water_tank = index % 2 == 0;
     b.bunting = index % 3 == 1;
+    return b;
+}
+
+BuildingSpec player_terrace(const KiteFlyTuning& t) {
+    const CityTuning& c = t.city;
+    BuildingSpec own;
+    own.center_xz = c.player_roof_center;
+    own.footprint = c.player_roof_footprint;
+    own.roof_y = c.player_roof_y;
+    own.facade = c.player_roof_facade;
+    own.water_tank = true;
+    return own;
+}
+
+std::vector<BuildingSpec> all_blocks(const KiteFlyTuning& t) {
+    std::vector<BuildingSpec> blocks{player_terrace(t)};
+    blocks.insert(blocks.end(), t.city.buildings.begin(), t.city.buildings.end());
+    for (int i = 0; i < t.spawn_point_count; ++i) blocks.push_back(rival_terrace(t, t.spawn_pose(i), i));
+    return blocks;
+}
+
+void build_rival_terrace(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, const SpawnPose& s,
+                         int index) {
+    const BuildingSpec b = rival_terrace(t, s, index);
     const std::string name = "Rival_Terrace_" + std::to_string(index);
     build_block(w, t, assets, b, name.c_str(), t.camera.position);
     // The rival stands just behind the hand that holds the string.
@@ -180,12 +203,7 @@ void build_city(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& asse
     const Vec3 viewer = t.camera.position;
 
     // The player's own terrace, with the reel at their feet.
-    BuildingSpec own;
-    own.center_xz = c.player_roof_center;
-    own.footprint = c.player_roof_footprint;
-    own.roof_y = c.player_roof_y;
-    own.facade = c.player_roof_facade;
-    own.water_tank = true;
+    const BuildingSpec own = player_terrace(t);
     GameObject* home = build_block(w, t, assets, own, "Player_Terrace", viewer);
     if (assets.kite_reel) {
         GameObject* reel = w.create("Kite_Reel", home);

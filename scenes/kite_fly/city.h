@@ -1,6 +1,8 @@
 #pragma once
 // The festive city around the player: house blocks with terraces, parapets, water tanks,
 // bunting, spectators, the crowd that cheers, and the far skyline.
+#include <vector>
+
 #include "art/spectators.h"
 #include "engine/core/world.h"
 #include "scenes/kite_fly/scene_art.h"
@@ -10,6 +12,12 @@ namespace kite_fly {
 
 // Feet position of a spot on a block's terrace, along the edge that faces `viewer`.
 engine::Vec3 terrace_spot(const BuildingSpec& block, float across, engine::Vec3 viewer);
+
+// The terraces of the scene: the player's own, a rival's under spawn point `index`, and
+// every block there is (the player's, the city's and the rivals').
+BuildingSpec player_terrace(const KiteFlyTuning& tuning);
+BuildingSpec rival_terrace(const KiteFlyTuning& tuning, const SpawnPose& spawn, int index);
+std::vector<BuildingSpec> all_blocks(const KiteFlyTuning& tuning);
 
 // One house block; `name` is its root's name.
 engine::GameObject* build_block(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art,

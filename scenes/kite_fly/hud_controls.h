@@ -8,6 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/ui.h"
 #include "game/flight/kite_fly.h"
+#include "scenes/kite_fly/names.h"
 
 namespace kite_fly {
 
@@ -55,8 +56,8 @@ private:
 // the pause menu is up its resume button. Losing the window or being minimised pauses too.
 class BackKeyPause : public engine::Behaviour {
 public:
-    std::string pause_button = "BT_Pause";
-    std::string resume_button = "BT_Resume";
+    std::string pause_button = kite_fly_names::kPauseButton;
+    std::string resume_button = kite_fly_names::kResumeButton;
 
     void update() override;
     void on_application_focus(bool focused) override;

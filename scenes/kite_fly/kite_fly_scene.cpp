@@ -24,6 +24,8 @@
 #include "scenes/kite_fly/kite_tail.h"
 #include "scenes/kite_fly/level_screens.h"
 #include "scenes/kite_fly/names.h"
+#include "scenes/kite_fly/roof_rest.h"
+#include "scenes/kite_fly/string_halo.h"
 
 namespace kite_fly {
 
@@ -40,6 +42,8 @@ struct RivalParts {
     std::vector<engine::MaterialPtr> tails;
     engine::MaterialPtr blank;
     engine::MeshPtr mesh;
+    std::shared_ptr<const Rooftops> roofs;
+    float fallen_lift = 0.0f;
 };
 
 engine::MeshRenderer* kite_renderer(GameObject* o, const engine::MeshPtr& mesh, const engine::MaterialPtr& blank,
@@ -51,10 +55,11 @@ engine::MeshRenderer* kite_renderer(GameObject* o, const engine::MeshPtr& mesh, 
 }
 
 // The tail takes its colour from the design, once the design script has chosen one.
-void dress_tail(GameObject* kite, Texture_Change* design, const std::vector<engine::MaterialPtr>& tails) {
+KiteTail* dress_tail(GameObject* kite, Texture_Change* design, const std::vector<engine::MaterialPtr>& tails) {
     auto* tail = kite->add_component<KiteTail>();
     tail->design = design;
     tail->tails = tails;
+    return tail;
 }
 
 // A drawn string from `from` to `to`; its colour is picked when it enters play.
@@ -111,6 +116,8 @@ engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art) {
     parts->blank = art.kite_blank;
     parts->tails = art.kite_tails;
     parts->mesh = kite_mesh(t.rival.kite_size);
+    parts->roofs = std::make_shared<const Rooftops>(all_blocks(t));
+    parts->fallen_lift = t.city.fallen_kite_lift;
     return [parts](engine::World& w) -> GameObject* {
         GameObject* root = w.create(n::kRivalRoot);
 
@@ -122,6 +129,9 @@ engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art) {
         design->Kite_Mat = parts->designs;
         dress_tail(kite, design, parts->tails);
         auto* ai = kite->add_component<AI_Kite>();  // no rigid body until a fight cuts it
+        auto* rest = kite->add_component<RoofRest>();
+        rest->roofs = parts->roofs;
+        rest->lift = parts->fallen_lift;
 
         GameObject* anchor = w.create(n::kRivalAnchor, root);
         anchor->set_tag(n::kRivalTag);
@@ -170,13 +180,19 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     auto* design = kite->add_component<Texture_Change>();
     design->PlayerKite = true;
     design->Kite_Mat = art.kite_materials;
-    dress_tail(kite, design, art.kite_tails);
+    // The player's kite keeps its full colours under a dim sky and draws over the rivals'.
+    const float ambient = rs.ambient_light.r;
+    dress_tail(kite, design, art.kite_tails)->light = ambient > 0.0f ? 1.0f / ambient : 1.0f;
+    kite->get_component<engine::MeshRenderer>()->sorting_order = t.player.kite_sorting_order;
     auto* body = kite->add_component<engine::Rigidbody>();
     body->use_gravity = false;  // switched on when the kite is cut
     body->is_kinematic = false;
     body->mass = t.player.rigidbody_mass;
     body->drag = t.player.rigidbody_drag;
     auto* fly = kite->add_component<Kite_Fly>();
+    auto* rest = kite->add_component<RoofRest>();
+    rest->roofs = std::make_shared<const Rooftops>(all_blocks(t));
+    rest->lift = t.city.fallen_kite_lift;
 
     GameObject* anchor = w.create(n::kPlayerAnchor);
     anchor->transform().set_position(t.player.anchor_position);
@@ -192,6 +208,15 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     patch->PlayerCut_Audio = art.player_cut;
 
     engine::LineRenderer* line = string_line(w, n::kPlayerLine, nullptr, anchor, kite);
+    line->sorting_order = t.player.string_sorting_order;
+    GameObject* halo = w.create(n::kPlayerLineHalo);
+    auto* halo_line = halo->add_component<engine::LineRenderer>();
+    halo_line->sorting_order = t.player.halo_sorting_order;
+    halo_line->start_color = halo_line->end_color = t.player.halo_colors[wi];
+    halo_line->set_materials({std::make_shared<engine::Material>("Sprites/Default")});
+    auto* follow_string = halo->add_component<StringHalo>();
+    follow_string->string = line;
+    follow_string->width = t.player.halo_width;
 
     fly->Cam = cam;
     fly->StartPOS = anchor;

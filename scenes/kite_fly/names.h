@@ -7,6 +7,7 @@ inline constexpr const char* kCamera = "Main Camera";
 inline constexpr const char* kPlayerKite = "Player_Kite";
 inline constexpr const char* kPlayerAnchor = "Player_StartPOS";   // carries the string collider and Detect_Patch
 inline constexpr const char* kPlayerLine = "Player_Line";
+inline constexpr const char* kPlayerLineHalo = "Player_Line_Halo";
 inline constexpr const char* kCanvas = "HUD_Canvas";
 inline constexpr const char* kKhechButton = "BT_Khech";
 inline constexpr const char* kDhilButton = "BT_Dhil";

@@ -28,9 +28,17 @@ struct CameraTuning {
     float aim_along_string = 0.8f;
     float aim_drop = 1.5f;
     float ease_per_second = 2.5f;  // how quickly the aim catches up, frame-rate independent
-    float min_pitch = -15.0f;      // degrees, positive is up
+    float min_pitch = -5.0f;       // degrees, positive is up: the far city, not the terrace floor
     float max_pitch = 65.0f;
     float max_yaw = 80.0f;         // either side of straight ahead
+    // However the aim eases, the player's kite stays this many degrees inside the picture's
+    // edges (more at the bottom, where the controls are); for that the aim may pass the limits
+    // above, but never drops below `lowest_pitch`, which would show the terrace floor.
+    float edge_margin = 9.0f;
+    float bottom_margin = 20.0f;
+    float lowest_pitch = -15.0f;
+    float highest_pitch = 80.0f;
+    float aspect = 16.0f / 9.0f;  // the picture is letterboxed to this
 };
 
 // Light on the scene until the level controller sets it: full white only on a clear day.
@@ -47,6 +55,17 @@ struct PlayerTuning {
     engine::Vec2 kite_size{2.6f, 2.6f};  // the one kite the player must never lose sight of
     float rigidbody_mass = 0.2f;
     float rigidbody_drag = 0.4f;  // a paper kite falls slowly
+    // The player's kite and string draw over the rivals' and the city's, the kite keeps its
+    // full colours at night, and the string runs over a band that stands out from the sky.
+    int kite_sorting_order = 3;
+    int string_sorting_order = 2;
+    int halo_sorting_order = 1;
+    float halo_width = 0.14f;
+    std::array<engine::Color, 3> halo_colors{{
+        {0.12f, 0.05f, 0.16f, 0.55f},  // clear day: dark on the bright sky
+        {1.0f, 0.93f, 0.7f, 0.5f},     // evening
+        {1.0f, 0.9f, 0.55f, 0.55f},    // night: lantern light on the dark sky
+    }};
 };
 
 // A rival's rooftop spot: the template's root is placed here, turned by yaw and pitch so the
@@ -104,6 +123,7 @@ struct CityTuning {
     float pole_thickness = 0.08f;             // the bamboo poles of the bunting
     engine::Color pole_color{0.72f, 0.58f, 0.33f, 1};
     float fog_density = 0.004f;
+    float fallen_kite_lift = 0.3f;  // a cut kite lies this far above the terrace it fell on
 };
 
 // A spot on a terrace of the city: which building, and how far sideways from the middle of

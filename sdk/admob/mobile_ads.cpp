@@ -9,8 +9,8 @@ AdError error_of(const sim::LoadResult& r) { return AdError{r.error_code, r.mess
 }  // namespace
 
 std::string FullScreenAd::response_info() const {
-    return "{ \"network\": \"AdMob (simulated)\", \"format\": \"" + std::string(sim::format_label(format_)) +
-           "\", \"ad_unit\": \"" + unit_ + "\" }";
+    // No ad-unit id: the game logs this text, and its settings are never logged.
+    return "{ \"network\": \"AdMob (simulated)\", \"format\": \"" + std::string(sim::format_label(format_)) + "\" }";
 }
 
 // Every handler is read when it is raised, not when the show starts, and only while the ad

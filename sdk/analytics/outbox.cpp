@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events ("
-    " seq INTEGER PRIMARY KEY AUTOINCREMENT, session INTEGER NOT NULL, frame INTEGER NOT NULL,"
+    " seq INTEGER PRIMARY KEY, session INTEGER NOT NULL, frame INTEGER NOT NULL,"
     " kind INTEGER NOT NULL, status INTEGER NOT NULL, ad_type INTEGER NOT NULL,"
     " progression TEXT NOT NULL, score INTEGER, sdk_name TEXT NOT NULL, placement TEXT NOT NULL,"
     " before_init INTEGER NOT NULL);"
@@ -102,6 +102,9 @@ std::string to_json_line(const OutboxEvent& e) {
 Outbox::Outbox(sqlite3* db, std::size_t capacity) : db_(db), capacity_(capacity == 0 ? 1 : capacity) {}
 
 Outbox::~Outbox() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(drop_oldest_);
+    sqlite3_finalize(count_dropped_);
     if (db_) sqlite3_close(db_);
 }
 
@@ -114,7 +117,14 @@ bool Outbox::prepare(bool start_session) {
         return false;
     session_ = scalar(db_, "SELECT value FROM meta WHERE key = 'session'");
     size_ = static_cast<std::size_t>(scalar(db_, "SELECT count(*) FROM events"));
-    return true;
+    auto prep = [this](const char* sql, sqlite3_stmt** st) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK;
+    };
+    return prep("INSERT INTO events (session, frame, kind, status, ad_type, progression, score, sdk_name, placement,"
+                " before_init) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                &insert_) &&
+           prep("DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT ?)", &drop_oldest_) &&
+           prep("UPDATE meta SET value = value + ? WHERE key = 'dropped'", &count_dropped_);
 }
 
 std::unique_ptr<Outbox> Outbox::open(const std::filesystem::path& data_dir, std::size_t capacity, std::string* error,
@@ -151,65 +161,54 @@ std::unique_ptr<Outbox> Outbox::in_memory(std::size_t capacity) {
     return box;
 }
 
+// One transaction: the event, and under the bound the oldest ones out and their count.
+bool Outbox::write(const OutboxEvent& e) {
+    sqlite3_stmt* st = insert_;
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, e.session);
+    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(e.frame));
+    sqlite3_bind_int(st, 3, e.kind == EventKind::Progression ? 0 : 1);
+    sqlite3_bind_int(st, 4, e.status);
+    sqlite3_bind_int(st, 5, e.ad_type);
+    sqlite3_bind_text(st, 6, e.progression.c_str(), -1, SQLITE_STATIC);
+    if (e.score) sqlite3_bind_int(st, 7, *e.score);
+    else sqlite3_bind_null(st, 7);
+    sqlite3_bind_text(st, 8, e.sdk_name.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 9, e.placement.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 10, e.before_initialise ? 1 : 0);
+    const bool inserted = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    if (!inserted) return false;
+    if (size_ + 1 <= capacity_) return true;
+    // Full: the oldest go in a batch (a hundredth of the bound), so most events cost one insert.
+    const auto excess = static_cast<sqlite3_int64>(size_ + 1 - capacity_ + drop_batch() - 1);
+    for (sqlite3_stmt* s : {drop_oldest_, count_dropped_}) {
+        sqlite3_reset(s);
+        sqlite3_bind_int64(s, 1, excess);
+        const bool ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool Outbox::append(OutboxEvent e) {
     e.session = session_;
-    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v3(db_,
-                                 "INSERT INTO events (session, frame, kind, status, ad_type, progression, score,"
-                                 " sdk_name, placement, before_init) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                                 -1, 0, &st, nullptr) == SQLITE_OK;
-    if (ok) {
-        sqlite3_bind_int64(st, 1, e.session);
-        sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(e.frame));
-        sqlite3_bind_int(st, 3, e.kind == EventKind::Progression ? 0 : 1);
-        sqlite3_bind_int(st, 4, e.status);
-        sqlite3_bind_int(st, 5, e.ad_type);
-        sqlite3_bind_text(st, 6, e.progression.c_str(), -1, SQLITE_TRANSIENT);
-        if (e.score) sqlite3_bind_int(st, 7, *e.score);
-        else sqlite3_bind_null(st, 7);
-        sqlite3_bind_text(st, 8, e.sdk_name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 9, e.placement.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 10, e.before_initialise ? 1 : 0);
-        ok = sqlite3_step(st) == SQLITE_DONE;
-    }
-    sqlite3_finalize(st);
-    if (ok) {
+    // seq is the rowid: the bound always keeps the newest row, so it only ever grows.
+    if (size_ < capacity_) {
+        if (!write(e)) return false;  // one statement commits by itself
         ++size_;
         ++written_;
-        if (size_ > capacity_) {
-            // The bound: the oldest go first, and the file remembers how many went.
-            const auto excess = static_cast<sqlite3_int64>(size_ - capacity_);
-            sqlite3_stmt* del = nullptr;
-            ok = sqlite3_prepare_v2(db_,
-                                    "DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT ?);"
-                                    "",
-                                    -1, &del, nullptr) == SQLITE_OK;
-            if (ok) {
-                sqlite3_bind_int64(del, 1, excess);
-                ok = sqlite3_step(del) == SQLITE_DONE;
-            }
-            sqlite3_finalize(del);
-            sqlite3_stmt* count = nullptr;
-            if (ok && sqlite3_prepare_v2(db_, "UPDATE meta SET value = value + ? WHERE key = 'dropped'", -1, &count,
-                                         nullptr) == SQLITE_OK) {
-                sqlite3_bind_int64(count, 1, excess);
-                ok = sqlite3_step(count) == SQLITE_DONE;
-            }
-            sqlite3_finalize(count);
-            if (ok) size_ = capacity_;
-        }
+        return true;
     }
-    if (ok) {
-        ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    } else {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (!write(e) || sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
-    if (!ok) {
-        size_ = static_cast<std::size_t>(scalar(db_, "SELECT count(*) FROM events"));
-        written_ = std::max<std::int64_t>(0, written_ - 1);
-    }
-    return ok;
+    size_ = std::min(size_ + 1, capacity_ + 1 - drop_batch());
+    ++written_;
+    return true;
 }
 
 std::vector<OutboxEvent> Outbox::events() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The analytics client's outbox: every event as it is reported, in an SQLite file in the data
-// folder, kept across restarts, bounded (the oldest are dropped first, and counted). A phone
+// folder, kept across restarts, bounded (once full, the oldest hundredth is dropped, and counted). A phone
 // would send it on; here the command line prints it.
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sdk::analytics {
 
@@ -61,7 +62,12 @@ public:
 private:
     Outbox(sqlite3* db, std::size_t capacity);
     bool prepare(bool start_session);
+    bool write(const OutboxEvent& e);
+    std::size_t drop_batch() const { return capacity_ >= 100 ? capacity_ / 100 : 1; }
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;  // kept prepared: an event is written every few frames
+    sqlite3_stmt* drop_oldest_ = nullptr;
+    sqlite3_stmt* count_dropped_ = nullptr;
     std::size_t capacity_;
     std::int64_t session_ = 0;
     std::size_t size_ = 0;

@@ -186,4 +186,16 @@ const MaxSdk::AdView* MaxSdk::mrec_view(const std::string& id) const {
     return it == state_->mrecs.end() ? nullptr : &it->second;
 }
 
+std::vector<const MaxSdk::AdView*> MaxSdk::banner_views() const {
+    std::vector<const AdView*> out;
+    for (auto& [unit, v] : state_->banners) out.push_back(&v);
+    return out;
+}
+
+std::vector<const MaxSdk::AdView*> MaxSdk::mrec_views() const {
+    std::vector<const AdView*> out;
+    for (auto& [unit, v] : state_->mrecs) out.push_back(&v);
+    return out;
+}
+
 }  // namespace sdk::max

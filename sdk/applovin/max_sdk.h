@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sdk/sim/event.h"
 #include "sdk/sim/sim_network.h"
@@ -116,6 +117,8 @@ public:
     };
     const AdView* banner_view(const std::string& ad_unit_id) const;
     const AdView* mrec_view(const std::string& ad_unit_id) const;
+    std::vector<const AdView*> banner_views() const;  // every banner made
+    std::vector<const AdView*> mrec_views() const;
     const std::string& sdk_key() const { return sdk_key_; }
 
     struct State;  // the ad units and views; only max_sdk.cpp sees inside

@@ -6,6 +6,12 @@
 
 namespace sdk::sim {
 
+namespace {
+// What a late callback waits to see change when the world has no scene yet.
+constexpr std::string_view kNoSceneYet = "\x01";
+std::string_view scene_mark(const std::string& scene) { return scene.empty() ? kNoSceneYet : std::string_view(scene); }
+}  // namespace
+
 std::string_view format_label(Format f) {
     switch (f) {
         case Format::Banner: return "Banner";
@@ -50,7 +56,7 @@ void SimNetwork::post(std::string_view network, Callback kind, double delay, std
         switch (f.kind) {
             case FaultKind::Never: return;
             case FaultKind::Twice: copies = 2; break;
-            case FaultKind::Late: hold = world_.scene_name().empty() ? std::string("\x01") : world_.scene_name(); break;
+            case FaultKind::Late: hold = std::string(scene_mark(world_.scene_name())); break;
         }
     }
     if (copies == 2) {
@@ -88,17 +94,15 @@ void SimNetwork::frame(double unscaled_dt) {
     // 2. Callbacks that are due, in the order they were posted. What they post in turn waits
     //    for a later frame, so no handler runs inside the call that caused it.
     const double now = world_.unscaled_time() + 1e-9;
-    const std::string& scene = world_.scene_name();
-    std::vector<Pending> due;
-    for (auto it = queue_.begin(); it != queue_.end();) {
-        const bool held = !it->hold_scene.empty() && it->hold_scene == (scene.empty() ? std::string("\x01") : scene);
-        if (it->at <= now && it->posted_frame < frame_ && !held) {
-            due.push_back(std::move(*it));
-            it = queue_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const std::string_view here = scene_mark(world_.scene_name());
+    auto is_due = [&](const Pending& p) {
+        return p.at <= now && p.posted_frame < frame_ && (p.hold_scene.empty() || p.hold_scene != here);
+    };
+    // One pass: the ones not due stay in order at the front, the due ones move out.
+    auto split = std::stable_partition(queue_.begin(), queue_.end(), [&](const Pending& p) { return !is_due(p); });
+    if (split == queue_.end()) return;
+    std::vector<Pending> due(std::make_move_iterator(split), std::make_move_iterator(queue_.end()));
+    queue_.erase(split, queue_.end());
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.at != b.at ? a.at < b.at : a.order < b.order;
     });
@@ -122,7 +126,7 @@ bool SimNetwork::fills(NetworkConfig& c) {
     return false;
 }
 
-void SimNetwork::load(std::string_view network, Format format, std::string_view unit,
+void SimNetwork::load(std::string_view network, Format format, std::string_view /*unit*/,
                       std::function<void(const LoadResult&)> done) {
     loads_[{std::string(network), format}] += 1;
     NetworkConfig& c = config(network);
@@ -130,7 +134,7 @@ void SimNetwork::load(std::string_view network, Format format, std::string_view 
     if (c.failing_loads) {
         r.error_code = 2;
         r.error_name = "NETWORK_ERROR";
-        r.message = "Network error: the request for " + std::string(unit) + " timed out.";
+        r.message = "Network error: the request timed out.";  // no ad-unit id: games log these texts
     } else if (fills(c)) {
         r.filled = true;
     } else {

@@ -131,7 +131,7 @@ void ZelvoAds::show(const std::string& placement_id, ShowListener* listener) {
         });
     };
     if (!s.initialized) return fail(ShowError::NotInitialized, "Zelvo Ads is not initialised.");
-    if (!is_loaded(placement_id)) return fail(ShowError::NotReady, "Placement " + placement_id + " is not ready.");
+    if (!is_loaded(placement_id)) return fail(ShowError::NotReady, "The placement is not ready.");
     sim::ShowHandlers h;
     h.opened = [placement_id, held] {
         if (auto* l = held.get()) l->OnZelvoAdsShowStart(placement_id);

@@ -13,6 +13,7 @@
 #include "scenes/registry.h"
 #include "sdk/admob/mobile_ads.h"
 #include "sdk/platform.h"
+#include "sdk/banner_strips.h"
 #include "sdk/test_ad.h"
 #include "test_util.h"
 
@@ -101,4 +102,27 @@ TEST_F(TestAdShot, TheCloseButtonEndsTheShowAndTheGameGetsItsFocusBack) {
     } else {
         EXPECT_EQ(w.find(sdk::kTestAdObject), nullptr);
     }
+}
+
+// A banner over the game: a light labelled strip at the bottom, the game still there above it.
+TEST(BannerShot, TheStripSitsAtTheBottomAndTheGameShowsAboveIt) {
+    auto prefs = Prefs::in_memory();
+    World w;
+    w.set_prefs(prefs.get());
+    w.random().seed(1);
+    register_scenes(w);
+    ASSERT_TRUE(w.load_scene_now("Kite_Fly"));
+    auto view = sdk::admob::mobile_ads(w).create_banner_view("banner", sdk::admob::AdSize::Banner,
+                                                             sdk::admob::AdPosition::Bottom);
+    view->load_ad({});
+    w.run_frames(60);
+    std::string error;
+    auto out = sdl::OffscreenBackend::create(1280, 720, error);
+    ASSERT_TRUE(out) << error;
+    out->present(build_draw_list(w, 1280, 720));
+    if (const char* dir = std::getenv("KITE_SHOT_DIR")) out->save_png(std::string(dir) + "/banner-strip.png", error);
+    const Image img = out->pixels();
+    const Rgba8 strip = img.at(420, 700);
+    EXPECT_GT(strip.r + strip.g + strip.b, 650);
+    EXPECT_NE(w.find(sdk::kBannerStripsObject), nullptr);
 }

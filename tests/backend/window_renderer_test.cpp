@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
+#include "support/offscreen.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
 
@@ -33,13 +34,8 @@ TEST(WindowRenderer, SoftwareGlIsToldFromAGpu) {
 }
 
 TEST(WindowRenderer, OurRasterizerDrawsAWindowWhenAskedTo) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions o;
-    o.audio = false;
-    o.renderer = RendererChoice::Software;
-    std::string error;
-    auto window = WindowBackend::create(o, error);
-    ASSERT_TRUE(window) << error;
+    auto window = test_util::software_window();
+    ASSERT_TRUE(window);
     EXPECT_TRUE(window->software_renderer());
     EXPECT_FALSE(window->hidden());
 

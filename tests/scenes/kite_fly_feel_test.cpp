@@ -2,16 +2,23 @@
 // between and at the start of fights, and the back key or a lost window pausing the level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/flight/kite_fly.h"
 #include "game/shell/scale_animation.h"
 #include "game/state/prefs_keys.h"
+#include "game/level/playarea.h"
+#include "scenes/kite_fly/camera_follow.h"
+#include "scenes/kite_fly/city.h"
 #include "scenes/kite_fly/hud_controls.h"
+#include "scenes/kite_fly/roof_rest.h"
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
@@ -111,6 +118,139 @@ TEST_F(FeelScene, BothHeldCancelOut) {
     const float both = slider->value();
     w.run_seconds(1.0, kDt);
     EXPECT_FLOAT_EQ(slider->value(), both);
+}
+
+// ---------------------------------------------------------------- the camera
+
+// Where the camera sees a world point: degrees right of and above the middle of the picture.
+engine::Vec2 seen_at(const GameObject* cam, engine::Vec3 p) {
+    const engine::Vec3 c = glm::inverse(cam->transform().rotation()) * (p - cam->transform().position());
+    if (c.z <= 0.0f) return {1e9f, 1e9f};
+    return {engine::rad_to_deg(std::atan(c.x / c.z)), engine::rad_to_deg(std::atan(c.y / c.z))};
+}
+
+// Minutes of seeded, restless play: the stick pushed every way, the string length changed at
+// random, rivals about. On every frame the player's kite is inside the picture, clear of its
+// edges, and the camera never looks down at the terrace floor.
+TEST(CameraKeepsTheKite, InViewOverManySeededFrames) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        fresh_level::reset_level_flags();
+        World w;
+        w.random().seed(seed);
+        w.prefs().set_int(keys::SelectedWeather, 1 + static_cast<int>(seed % 3));
+        w.prefs().set_int(keys::SELECTED_KITE, 1);
+        const kite_fly::KiteFlyTuning t = kite_fly::default_tuning();
+        register_scenes(w, t);
+        ASSERT_TRUE(w.load_scene_now("Kite_Fly"));
+        GameObject* cam = w.find(n::kCamera);
+        GameObject* kite = w.find(n::kPlayerKite);
+        auto* slider = find_component<engine::Slider>(w, n::kSlider);
+        ASSERT_TRUE(cam && kite && slider);
+        const float half_v = t.camera.field_of_view * 0.5f;
+        const float half_h = engine::rad_to_deg(std::atan(std::tan(engine::deg_to_rad(half_v)) * t.camera.aspect));
+        engine::Random moves;
+        moves.seed(seed * 977);
+        float worst_side = 0, worst_top = -90, worst_bottom = 90, lowest_pitch = 90;
+        int below_reach = 0;
+        for (int frame = 0; frame < 60 * 120; ++frame) {
+            if (frame % 40 == 0) {
+                const float h = static_cast<float>(moves.range_int(-10, 10)) / 10.0f;
+                const float v = static_cast<float>(moves.range_int(-10, 10)) / 10.0f;
+                w.input().set_axis("Horizontal", engine::AxisSource::Script, h);
+                w.input().set_axis("Vertical", engine::AxisSource::Script, v);
+            }
+            if (frame % 300 == 0) slider->set_value(static_cast<float>(moves.range_int(125, 2000)));
+            w.step(kDt);
+            if (Kite_Fly::Cut_PlayerKite == 1) {
+                fresh_level::reset_level_flags();  // fly on: the property is about a kite in the air
+                continue;
+            }
+            // A kite flown down among the houses cannot be followed without looking at the
+            // terrace floor; the camera keeps what lies above that.
+            const engine::Vec3 d = kite->transform().position() - cam->transform().position();
+            const float pitch = engine::rad_to_deg(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+            if (pitch < t.camera.lowest_pitch - (half_v - t.camera.bottom_margin)) {
+                ++below_reach;
+                continue;
+            }
+            const engine::Vec2 at = seen_at(cam, kite->transform().position());
+            worst_side = std::max(worst_side, std::fabs(at.x));
+            worst_top = std::max(worst_top, at.y);
+            worst_bottom = std::min(worst_bottom, at.y);
+            lowest_pitch = std::min(lowest_pitch, cam->get_component<kite_fly::CameraFollow>()->aim().x);
+        }
+        EXPECT_LT(worst_side, half_h - 5.0f) << "seed " << seed;
+        EXPECT_LT(worst_top, half_v - 5.0f) << "seed " << seed;
+        EXPECT_GT(worst_bottom, -half_v + 15.0f) << "seed " << seed << ": above the controls";
+        EXPECT_GE(lowest_pitch, t.camera.lowest_pitch) << "seed " << seed;
+        EXPECT_LT(below_reach, 60 * 60) << "seed " << seed << ": most frames are judged";
+        std::printf("seed %llu: %d frames of %d with the kite down among the houses\n",
+                    static_cast<unsigned long long>(seed), below_reach, 60 * 120);
+    }
+}
+
+TEST_F(FeelScene, CameraDoesNotFollowACutKiteDownToTheFloor) {
+    GameObject* cam = w.find(n::kCamera);
+    w.run_seconds(5.0, kDt);
+    const engine::Vec2 before = cam->get_component<kite_fly::CameraFollow>()->aim();
+    Kite_Fly::Cut_PlayerKite = 1;
+    w.step(kDt);
+    PlayArea::IS_Comp_Fail = true;
+    w.run_seconds(10.0, kDt);
+    const engine::Vec2 after = cam->get_component<kite_fly::CameraFollow>()->aim();
+    EXPECT_NEAR(after.x, before.x, 1.0f);
+    EXPECT_NEAR(after.y, before.y, 1.0f);
+}
+
+// ---------------------------------------------------------------- a cut kite
+
+// Cut at several string lengths, the kite falls on to a terrace and lies there; the read-out
+// stays a few digits long however long the game-over screen stays up.
+TEST_F(FeelScene, CutKiteFallsOnToTheRooftopsAndRestsThere) {
+    const kite_fly::Rooftops roofs(kite_fly::all_blocks(kite_fly::default_tuning()));
+    const float lift = kite_fly::default_tuning().city.fallen_kite_lift;
+    for (float length : {150.0f, 600.0f, 1900.0f}) {
+        SetUp();
+        slider->set_value(length);
+        w.run_seconds(25.0, kDt);
+        ASSERT_NEAR(metres(), length, 2.0f);
+        Kite_Fly::Cut_PlayerKite = 1;
+        w.step(kDt);
+        // The level controller sees the game over at once; in the longest case only after a
+        // while, with the kite script still drifting it back all along.
+        if (length < 1000.0f) PlayArea::IS_Comp_Fail = true;
+        w.run_seconds(30.0, kDt);
+        PlayArea::IS_Comp_Fail = true;
+        GameObject* kite = w.find(n::kPlayerKite);
+        const engine::Vec3 p = kite->transform().position();
+        EXPECT_NEAR(p.y, roofs.height_at(p.x, p.z) + lift, 1e-3f) << length;
+        EXPECT_TRUE(kite->get_component<kite_fly::RoofRest>()->resting()) << length;
+        w.run_seconds(60.0, kDt);
+        const engine::Vec3 later = kite->transform().position();
+        EXPECT_NEAR(glm::length(later - p), 0.0f, 1e-4f) << length << ": it stays where it landed";
+        auto* text = find_component<engine::Text>(w, n::kDistanceText);
+        const std::string number = text->text.substr(0, text->text.find('<'));
+        EXPECT_LE(number.size(), 4u) << length << ": " << text->text;
+    }
+}
+
+TEST(Rooftops, TheHighestTerraceUnderAPointAndTheLowestBetweenBlocks) {
+    kite_fly::BuildingSpec low, high;
+    low.center_xz = {0, 0};
+    low.footprint = {10, 10};
+    low.roof_y = -6;
+    high.center_xz = {4, 0};
+    high.footprint = {4, 4};
+    high.roof_y = -2;
+    const kite_fly::Rooftops roofs({low, high});
+    struct Case {
+        float x, z, y;
+    };
+    const Case cases[] = {
+        {0, 0, -6}, {4, 0, -2}, {6, 2, -2}, {std::nextafter(6.0f, 9.0f), 0, -6},
+        {5, std::nextafter(-5.0f, -9.0f), -6}, {40, 40, -6},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(roofs.height_at(c.x, c.z), c.y) << c.x << ", " << c.z;
 }
 
 // ---------------------------------------------------------------- the tap button
@@ -251,4 +391,42 @@ TEST(BackKeyPause, NothingHappensWithoutAPauseButtonOnScreen) {
     r.w.step(kDt);
     EXPECT_FALSE(r.paused());
     EXPECT_EQ(r.pauses, 0);
+}
+
+// In the level itself: Escape presses the level's pause button and then its resume button;
+// losing the window pauses, and the level stays paused until the player resumes.
+TEST_F(FeelScene, EscapeAndALostWindowPauseTheLevel) {
+    w.run_seconds(2.0, kDt);
+    auto key = [&](engine::Key k) {
+        w.input().key_event(k, true);
+        w.step(kDt);
+        w.input().key_event(k, false);
+        w.step(kDt);
+    };
+    ASSERT_FALSE(w.find(n::kPauseCanvas));
+    key(engine::Key::Escape);
+    EXPECT_TRUE(w.find(n::kPauseCanvas)) << "the pause menu is up";
+    EXPECT_EQ(w.time_scale(), 0.0f);
+    const engine::Vec3 kite_at = fly->transform().position();
+    w.run_seconds(1.0, kDt);
+    EXPECT_EQ(fly->transform().position(), kite_at) << "the flight is frozen";
+    key(engine::Key::Escape);
+    EXPECT_FALSE(w.find(n::kPauseCanvas));
+    EXPECT_EQ(w.time_scale(), 1.0f);
+
+    w.send_application_focus(false);
+    w.step(kDt);
+    EXPECT_TRUE(w.find(n::kPauseCanvas));
+    EXPECT_EQ(w.time_scale(), 0.0f);
+    w.send_application_focus(true);
+    w.run_seconds(0.5, kDt);
+    EXPECT_TRUE(w.find(n::kPauseCanvas)) << "coming back does not resume by itself";
+    find_component<engine::Button>(w, n::kResumeButton)->press();
+    find_component<engine::Button>(w, n::kResumeButton)->release(true);
+    w.step(kDt);
+    EXPECT_EQ(w.time_scale(), 1.0f);
+
+    w.send_application_pause(true);  // minimised
+    w.step(kDt);
+    EXPECT_TRUE(w.find(n::kPauseCanvas));
 }

@@ -81,6 +81,28 @@ TEST(Outbox, TheBoundDropsTheOldestFirstAndCountsThemAcrossReopens) {
     EXPECT_EQ(box->dropped(), 3);
 }
 
+TEST(Outbox, ALargeOutboxDropsItsOldestHundredthAtOnceAndASmallerBoundTrimsOnTheNextEvent) {
+    const auto dir = fresh_dir("batch");
+    {
+        auto box = Outbox::open(dir, 200);  // drops 2 at a time
+        ASSERT_TRUE(box);
+        for (int i = 1; i <= 201; ++i) ASSERT_TRUE(box->append(ad_event(std::to_string(i))));
+        EXPECT_EQ(box->size(), 199u);
+        EXPECT_EQ(box->dropped(), 2);
+        const auto events = box->events();
+        ASSERT_EQ(events.size(), 199u);
+        EXPECT_EQ(events.front().sdk_name, "3");
+        EXPECT_EQ(events.back().sdk_name, "201");
+    }
+    auto smaller = Outbox::open(dir, 50);
+    ASSERT_TRUE(smaller);
+    ASSERT_TRUE(smaller->append(ad_event("202")));
+    EXPECT_EQ(smaller->size(), 50u);
+    EXPECT_EQ(smaller->events().size(), 50u);
+    EXPECT_EQ(smaller->events().front().sdk_name, "153");
+    EXPECT_EQ(smaller->dropped(), 2 + 150);
+}
+
 TEST(Outbox, AFolderThatCannotHoldTheFileIsReportedNotHidden) {
     const auto dir = fresh_dir("blocked");
     std::filesystem::create_directories(dir.parent_path());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/audio_mixer.h"
+#include "engine/backend/sdl/notice.h"
 #include "engine/backend/sdl/png_writer.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -175,6 +176,10 @@ struct WindowBackend::Impl {
     std::string shot_path;
     std::optional<ScreenshotReport> shot_report;
     Uint64 last_present = 0;
+    std::string notice;        // shown over the game until notice_until (SDL ticks, ms)
+    Uint64 notice_until = 0;
+    DrawList with_notice;      // the frame with the notice added
+    int window_w = 0, window_h = 0;  // the size the picture was last laid out for
 
     ~Impl() {
         painter.reset();  // its textures belong to the renderer
@@ -242,9 +247,8 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& o, std
         if (!impl->painter) return nullptr;
     }
 
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(impl->window, &ww, &wh);
-    impl->router.set_window_size(ww, wh);
+    SDL_GetWindowSize(impl->window, &impl->window_w, &impl->window_h);
+    impl->router.set_window_size(impl->window_w, impl->window_h);
 
     auto pads = std::make_unique<Subsystems>(SDL_INIT_GAMECONTROLLER);
     if (pads->ok()) impl->pads = std::move(pads);  // no pads is fine: keys and mouse still work
@@ -268,10 +272,25 @@ bool WindowBackend::pump_events(World& world) {
     m.hidden = (SDL_GetWindowFlags(m.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     if (req.toggle_fullscreen) toggle_fullscreen();
     if (req.screenshot) m.screenshot_key = true;
-    if (req.resized) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(m.window, &ww, &wh);
+    // The picture follows the window's size as it is now, not as the last resize event said:
+    // a window manager changes it for full screen after the call, sometimes without an event,
+    // and SDL's renderer would go on drawing for the old size, shifted. Telling SDL's own event
+    // watchers brings the renderer's surface and viewport up to date too.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m.window, &ww, &wh);
+    if (ww != m.window_w || wh != m.window_h || req.resized) {
+        m.window_w = ww;
+        m.window_h = wh;
         m.router.set_window_size(ww, wh);
+        if (!req.resized) {
+            SDL_Event size{};
+            size.type = SDL_WINDOWEVENT;
+            size.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            size.window.windowID = SDL_GetWindowID(m.window);
+            size.window.data1 = ww;
+            size.window.data2 = wh;
+            SDL_PushEvent(&size);
+        }
     }
     if (!m.vsync) {
         // Frames follow the display the window is on, 60 a second where it does not say.
@@ -285,9 +304,17 @@ bool WindowBackend::pump_events(World& world) {
 int WindowBackend::draw_width() const { return impl_->fit().width; }
 int WindowBackend::draw_height() const { return impl_->fit().height; }
 
-void WindowBackend::present(const DrawList& list) {
+void WindowBackend::present(const DrawList& frame) {
     if (impl_->hidden && impl_->shot_path.empty()) return;
     const CanvasFit fit = impl_->fit();
+    // A notice goes over the frame, never into a screenshot.
+    const DrawList* shown = &frame;
+    if (impl_->shot_path.empty() && SDL_GetTicks64() < impl_->notice_until) {
+        impl_->with_notice = frame;
+        add_notice(impl_->with_notice, impl_->notice);
+        shown = &impl_->with_notice;
+    }
+    const DrawList& list = *shown;
     if (impl_->soft) {
         // Our rasterizer paints a streaming texture of the game area; SDL only copies it.
         Impl& m = *impl_;
@@ -314,7 +341,6 @@ void WindowBackend::present(const DrawList& list) {
     if (!impl_->shot_path.empty()) {
         SDL_Surface* s = make_surface(fit.width, fit.height);
         const SDL_Rect area{fit.x, fit.y, fit.width, fit.height};
-        std::string error;
         if (!s) {
             impl_->shot_report = ScreenshotReport{false, std::string("Could not take a screenshot: ") + SDL_GetError()};
         } else if (SDL_RenderReadPixels(impl_->renderer, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
@@ -322,6 +348,8 @@ void WindowBackend::present(const DrawList& list) {
         } else {
             impl_->shot_report = png_report(s, impl_->shot_path);
         }
+        impl_->notice = impl_->shot_report->saved ? screenshot_notice(impl_->shot_path) : impl_->shot_report->message;
+        impl_->notice_until = SDL_GetTicks64() + static_cast<Uint64>(kNoticeSeconds * 1000.0);
         if (s) SDL_FreeSurface(s);
         impl_->shot_path.clear();
     }
@@ -351,12 +379,20 @@ std::optional<ScreenshotReport> WindowBackend::take_screenshot_report() { return
 bool WindowBackend::take_screenshot_key() { return std::exchange(impl_->screenshot_key, false); }
 
 void WindowBackend::toggle_fullscreen() {
+    // The new size is picked up by the next pump, whenever the window really has it.
     impl_->fullscreen = !impl_->fullscreen;
     SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(impl_->window, &ww, &wh);
-    impl_->router.set_window_size(ww, wh);
 }
+
+std::optional<std::string> WindowBackend::notice() const {
+    if (SDL_GetTicks64() >= impl_->notice_until) return std::nullopt;
+    return impl_->notice;
+}
+
+Vec2 WindowBackend::window_to_canvas(Vec2 window_point) const { return impl_->router.window_to_canvas(window_point); }
+
+void WindowBackend::set_window_size(int w, int h) { SDL_SetWindowSize(impl_->window, w, h); }
+void WindowBackend::window_size(int& w, int& h) const { SDL_GetWindowSize(impl_->window, &w, &h); }
 
 bool WindowBackend::software_renderer() const { return impl_->software; }
 bool WindowBackend::hidden() const { return impl_->hidden; }

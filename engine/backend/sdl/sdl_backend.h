@@ -47,6 +47,12 @@ public:
     std::optional<ScreenshotReport> take_screenshot_report() override;
     bool take_screenshot_key() override;
     void toggle_fullscreen();
+    // The line shown over the game right now (a saved screenshot's file name), if any.
+    std::optional<std::string> notice() const;
+    // Where a click at a window point lands on the 1280x720 canvas.
+    Vec2 window_to_canvas(Vec2 window_point) const;
+    void set_window_size(int w, int h);
+    void window_size(int& w, int& h) const;
 
     // True when our own rasterizer draws the frames (no GPU, or asked for).
     bool software_renderer() const;
