@@ -16,6 +16,10 @@
 
 class AI_Kite;
 namespace engine {
+class GameObject;
+class RectTransform;
+class Slider;
+class VirtualJoystick;
 class World;
 }
 
@@ -80,7 +84,26 @@ private:
     bool bonus_and_wheel(engine::World& w);
     bool wheel_was_spinning_ = false;
 
+    // The widgets and kites it plays with, found by name once a scene and kept while there.
+    class Sights {
+    public:
+        engine::GameObject* kite(engine::World& w);
+        engine::GameObject* anchor(engine::World& w);
+        engine::Slider* slider(engine::World& w);
+        engine::VirtualJoystick* stick(engine::World& w);
+        engine::RectTransform* slider_rect(engine::World& w);
+        engine::RectTransform* stick_rect(engine::World& w);
+        engine::RectTransform* tap_rect(engine::World& w);
+
+    private:
+        engine::Ref<engine::GameObject> kite_, anchor_;
+        engine::Ref<engine::Slider> slider_;
+        engine::Ref<engine::VirtualJoystick> stick_;
+        engine::Ref<engine::RectTransform> slider_rect_, stick_rect_, tap_rect_;
+    };
+
     engine::Random rng_;
+    Sights sights_;
     AutoplayStats stats_;
     Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 
