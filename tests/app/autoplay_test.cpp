@@ -68,7 +68,7 @@ TEST(Autoplay, LosesSomeAndRestartsAfterwards) {
 namespace {
 
 struct LevelsRun {
-    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, kites_owned = -1;
+    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, kites_owned = -1, spins = -1;
     long long frames = -1;
     std::string line, log;
 };
@@ -83,8 +83,8 @@ LevelsRun autoplay_levels(const char* levels, const std::string& tag) {
     r.line = out.str();
     r.log = err.str();
     int end = -1;
-    std::sscanf(r.line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d kites_owned=%d frames=%lld\n%n", &r.levels,
-                &r.won, &r.lost, &r.rivals, &r.coins, &r.kites_owned, &r.frames, &end);
+    std::sscanf(r.line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d kites_owned=%d spins=%d frames=%lld\n%n",
+                &r.levels, &r.won, &r.lost, &r.rivals, &r.coins, &r.kites_owned, &r.spins, &r.frames, &end);
     EXPECT_EQ(end, static_cast<int>(r.line.size())) << "not the one summary line: '" << r.line << "'";
     return r;
 }
@@ -102,11 +102,12 @@ TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
     EXPECT_EQ(r.levels, 5);
     EXPECT_EQ(r.won + r.lost, 5);
     EXPECT_GE(r.rivals, 2 * r.won) << "a won level cut its target, two at least";
-    // First-run coins, 15 to 24 a rival cut, and 30 to 44 a rival for each won level, less
-    // what a kite from the shop cost.
+    // First-run coins, the welcome bonus (30 to 79) and the wheel's prize (10 at least), 15 to
+    // 24 a rival cut, and 30 to 44 a rival for each won level, less what a kite from the shop cost.
+    EXPECT_EQ(r.spins, 1) << "the bonus's one spin, taken on the wheel";
     const int bought = logged_kite(r.log, "bought");
     const int spent = bought ? home::default_tuning().prices.list(96)[static_cast<std::size_t>(bought - 1)] : 0;
-    EXPECT_GE(r.coins, 100 + r.rivals * 15 - spent);
+    EXPECT_GE(r.coins, 100 + 30 + 10 + r.rivals * 15 - spent);
     EXPECT_GT(r.frames, 5 * 180) << "each level has its two seconds before the screen";
 }
 
