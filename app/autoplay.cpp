@@ -5,13 +5,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render_pass.h"
 #include "engine/ui/ui.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/kite_fly.h"
+#include "game/home/fortune_wheel_manager.h"
 #include "game/home/home_screen.h"
 #include "game/level/playarea.h"
-#include "engine/prefs/prefs.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/scenes.h"
 #include "scenes/home/names.h"
@@ -38,14 +39,42 @@ T* find_component(engine::World& w, const char* name) {
     return o ? o->get_component<T>() : nullptr;
 }
 
-bool widget_rect(engine::World& w, const char* name, engine::Rect& out) {
-    auto* rt = find_component<engine::RectTransform>(w, name);
+bool widget_rect(engine::RectTransform* rt, engine::Rect& out) {
     if (!rt || !rt->game_object().active_in_hierarchy()) return false;
     out = rt->rect();
     return true;
 }
 
+bool widget_rect(engine::World& w, const char* name, engine::Rect& out) {
+    return widget_rect(find_component<engine::RectTransform>(w, name), out);
+}
+
+// What find() would give now, from what it gave before: a kept thing still there and showing
+// is the one it finds (the scene's names are its own); anything else is looked up again.
+bool still_seen(const engine::GameObject& o) { return o.live() && o.active_in_hierarchy(); }
+
+template <class T>
+T* seen(engine::World& w, engine::Ref<T>& kept, const char* name) {
+    if (T* t = kept.get(); t && still_seen(t->game_object())) return t;
+    kept = find_component<T>(w, name);
+    return kept.get();
+}
+
+engine::GameObject* seen(engine::World& w, engine::Ref<engine::GameObject>& kept, const char* name) {
+    if (engine::GameObject* o = kept.get(); o && still_seen(*o)) return o;
+    kept = w.find(name);
+    return kept.get();
+}
+
 }  // namespace
+
+engine::GameObject* Autoplay::Sights::kite(engine::World& w) { return seen(w, kite_, n::kPlayerKite); }
+engine::GameObject* Autoplay::Sights::anchor(engine::World& w) { return seen(w, anchor_, n::kPlayerAnchor); }
+engine::Slider* Autoplay::Sights::slider(engine::World& w) { return seen(w, slider_, n::kSlider); }
+engine::VirtualJoystick* Autoplay::Sights::stick(engine::World& w) { return seen(w, stick_, n::kJoystick); }
+engine::RectTransform* Autoplay::Sights::slider_rect(engine::World& w) { return seen(w, slider_rect_, n::kSlider); }
+engine::RectTransform* Autoplay::Sights::stick_rect(engine::World& w) { return seen(w, stick_rect_, n::kJoystick); }
+engine::RectTransform* Autoplay::Sights::tap_rect(engine::World& w) { return seen(w, tap_rect_, n::kTapButton); }
 
 Autoplay::Autoplay(std::uint64_t seed, int level_limit)
     : rng_(seed ^ 0x6b697465ull), ads_(seed), level_limit_(level_limit) {}
@@ -56,7 +85,8 @@ std::string Autoplay::summary() const {
     if (level_limit_ > 0)
         return "levels=" + std::to_string(stats_.levels) + " won=" + std::to_string(stats_.won) +
                " lost=" + std::to_string(stats_.lost) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
-               " coins=" + std::to_string(stats_.coins) + ads_.summary_part() +
+               " coins=" + std::to_string(stats_.coins) + " kites_owned=" + std::to_string(stats_.kites_owned) +
+               " spins=" + std::to_string(stats_.spins) + ads_.summary_part() +
                " frames=" + std::to_string(stats_.frames);
     return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
            " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
@@ -104,15 +134,15 @@ void Autoplay::tap(engine::World& w) {
     }
     if (taps_done_ >= taps_planned_ || w.time() - fight_start_ < tap_time(taps_done_)) return;
     engine::Rect r;
-    if (!widget_rect(w, n::kTapButton, r)) return;
+    if (!widget_rect(sights_.tap_rect(w), r)) return;
     press(w, tap_, r.center());
     ++taps_done_;
 }
 
 void Autoplay::drag_slider(engine::World& w) {
-    auto* s = find_component<engine::Slider>(w, n::kSlider);
+    auto* s = sights_.slider(w);
     engine::Rect r;
-    if (!s || !widget_rect(w, n::kSlider, r) || s->max_value <= s->min_value) return;
+    if (!s || !widget_rect(sights_.slider_rect(w), r) || s->max_value <= s->min_value) return;
     auto x_of = [&](float v) { return r.x + (v - s->min_value) / (s->max_value - s->min_value) * r.w; };
     const float y = r.center().y;
     if (slider_.down) {
@@ -137,17 +167,19 @@ void Autoplay::refresh_rivals(engine::World& w) {
     rivals_scanned_at_ = stats_.frames;
     rivals_.clear();
     for (const auto& o : w.objects()) {
-        if (!o->active_in_hierarchy()) continue;
+        // Rivals fly on the kites the rival template makes: the name is a cheaper first look
+        // than the component list.
+        if (o->name() != n::kRivalKite || !o->active_in_hierarchy()) continue;
         if (auto* ai = o->get_component<AI_Kite>(); ai && ai->Cut_AIKite == 0 && ai->StartPOS.get()) rivals_.emplace_back(ai);
     }
 }
 
 void Autoplay::steer(engine::World& w) {
-    engine::GameObject* kite = w.find(n::kPlayerKite);
-    engine::GameObject* anchor = w.find(n::kPlayerAnchor);
-    auto* stick = find_component<engine::VirtualJoystick>(w, n::kJoystick);
+    engine::GameObject* kite = sights_.kite(w);
+    engine::GameObject* anchor = sights_.anchor(w);
+    auto* stick = sights_.stick(w);
     engine::Rect stick_rect;
-    if (!kite || !anchor || !stick || !widget_rect(w, n::kJoystick, stick_rect)) return;
+    if (!kite || !anchor || !stick || !widget_rect(sights_.stick_rect(w), stick_rect)) return;
     const double now = w.time();
     refresh_rivals(w);
 
@@ -227,9 +259,11 @@ bool Autoplay::answer_screens(engine::World& w) {
     // A moment to read the screen first, as a player would.
     if (screen_seen_at_ < 0) screen_seen_at_ = w.unscaled_time();
     if (w.unscaled_time() - screen_seen_at_ < kScreenPause) return true;
-    const char* answer = rate  ? n::kRateLaterButton
-                         : won ? ads_.choose(w, n::kTripleRewardButton, n::kNextButton)
-                               : ads_.choose(w, n::kSkipLevelButton, n::kRetryButton);
+    // A trip to the shop comes first; else now and then the screen's video.
+    const char* answer = rate                   ? n::kRateLaterButton
+                         : won && shop_.wants_home(w) ? n::kLevelUpHomeButton
+                         : won                  ? ads_.choose(w, n::kTripleRewardButton, n::kNextButton)
+                                                : ads_.choose(w, n::kSkipLevelButton, n::kRetryButton);
     engine::Rect r;
     if (answer && widget_rect(w, answer, r)) {
         press(w, menu_, r.center());
@@ -248,10 +282,35 @@ bool Autoplay::leave_home(engine::World& w) {
         release(w, menu_);
         return true;
     }
+    if (bonus_and_wheel(w)) return true;
     const engine::GameObject* info = home->Info_Dialog.get();
+    const bool info_up = info && info->active_in_hierarchy();
+    const char* shop_tap = info_up ? nullptr : shop_.next_tap(w);
+    const char* answer = info_up ? home_names::kInfoOk : shop_tap ? shop_tap : home_names::kPlayButton;
     engine::Rect r;
-    if (widget_rect(w, info && info->active_in_hierarchy() ? home_names::kInfoOk : home_names::kPlayButton, r))
-        press(w, menu_, r.center());
+    if (widget_rect(w, answer, r)) press(w, menu_, r.center());
+    return true;
+}
+
+bool Autoplay::bonus_and_wheel(engine::World& w) {
+    HomeScreen* home = HomeScreen::instance.get();
+    auto is_up = [](const engine::Ref<engine::GameObject>& o) { return o.get() && o.get()->active_in_hierarchy(); };
+    auto tap_if_usable = [&](const char* name) {
+        auto* b = find_component<engine::Button>(w, name);
+        engine::Rect r;
+        if (b && b->interactable && widget_rect(w, name, r)) press(w, menu_, r.center());
+    };
+    if (is_up(home->DailyReward_Canvas)) {
+        tap_if_usable(home_names::kClaimButton);
+        return true;
+    }
+    if (!is_up(home->Spin_Canvas)) return false;
+    auto* wheel = home->Spin_Canvas.get()->get_component<FortuneWheelManager>();
+    // Count a spin when the wheel starts turning.
+    if (wheel && wheel->spinning() && !wheel_was_spinning_) ++stats_.spins;
+    wheel_was_spinning_ = wheel && wheel->spinning();
+    if (w.prefs().get_int(keys::TOTAL_SPIN) > 0) tap_if_usable(home_names::kTurnButton);
+    else if (!wheel_was_spinning_) tap_if_usable(home_names::kWheelBackButton);  // shown once the prize is in
     return true;
 }
 
@@ -266,7 +325,7 @@ void Autoplay::before_frame(engine::World& w) {
     }
     if (leave_home(w)) return;
     if (answer_screens(w)) return;
-    if (Kite_Fly::Cut_PlayerKite == 1 || !w.find(n::kPlayerKite)) {
+    if (Kite_Fly::Cut_PlayerKite == 1 || !sights_.kite(w)) {
         release_all(w);
         return;
     }
@@ -317,6 +376,8 @@ void Autoplay::after_frame(engine::World& w) {
     }
     end_shown_ = won || lost;
     stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
+    shop_.after_frame(w);
+    stats_.kites_owned = ShopTrip::kites_owned(w);
     ads_.after_frame(w);
 }
 

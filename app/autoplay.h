@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay_shop.h"
 #include "app/autoplay_ads.h"
 #include "app/player.h"
 #include "engine/core/random.h"
@@ -17,6 +18,10 @@
 
 class AI_Kite;
 namespace engine {
+class GameObject;
+class RectTransform;
+class Slider;
+class VirtualJoystick;
 class World;
 }
 
@@ -31,6 +36,8 @@ struct AutoplayStats {
     int won = 0;
     int lost = 0;
     int coins = 0;   // the balance as last seen
+    int kites_owned = 0;
+    int spins = 0;   // fortune-wheel spins started
 };
 
 class Autoplay final : public Player {
@@ -48,9 +55,11 @@ public:
     const AutoplayStats& stats() const { return stats_; }
     const AdCounts& ad_counts() const { return ads_.counts(); }
     // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
-    // "levels=N won=N lost=N rivals_cut=N coins=N interstitials=N rewarded=N events=N frames=N"
+    // "levels=N won=N lost=N rivals_cut=N coins=N kites_owned=N spins=N interstitials=N rewarded=N
+    // events=N frames=N"
     std::string summary() const override;
     bool done() const;
+    const ShopTrip& shop_trip() const { return shop_; }
 
     // Share of fights in which it taps enough to win.
     static constexpr float kWinShare = 0.65f;
@@ -76,10 +85,34 @@ private:
     void refresh_rivals(engine::World& w);
     // On the home screen: past the info dialog, then Play. False elsewhere.
     bool leave_home(engine::World& w);
+    // The welcome bonus and the wheel, when their screens are up: claim, spin, then back out.
+    // True while it is busy with them.
+    bool bonus_and_wheel(engine::World& w);
+    bool wheel_was_spinning_ = false;
+
+    // The widgets and kites it plays with, found by name once a scene and kept while there.
+    class Sights {
+    public:
+        engine::GameObject* kite(engine::World& w);
+        engine::GameObject* anchor(engine::World& w);
+        engine::Slider* slider(engine::World& w);
+        engine::VirtualJoystick* stick(engine::World& w);
+        engine::RectTransform* slider_rect(engine::World& w);
+        engine::RectTransform* stick_rect(engine::World& w);
+        engine::RectTransform* tap_rect(engine::World& w);
+
+    private:
+        engine::Ref<engine::GameObject> kite_, anchor_;
+        engine::Ref<engine::Slider> slider_;
+        engine::Ref<engine::VirtualJoystick> stick_;
+        engine::Ref<engine::RectTransform> slider_rect_, stick_rect_, tap_rect_;
+    };
 
     engine::Random rng_;
+    Sights sights_;
     AutoplayStats stats_;
     AdWatch ads_;
+    ShopTrip shop_;
     Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 
     // Fight taps.

@@ -9,6 +9,8 @@
 #include "art/sky.h"
 #include "art/sounds.h"
 #include "art/ui_skin.h"
+#include "art/wheel.h"
+#include "game/home/fortune_wheel_manager.h"
 #include "game/home/home_screen.h"
 
 namespace home {
@@ -37,23 +39,37 @@ HomeTuning make_default() {
         {P::Tap, "Strings crossed? Tap fast, more than 3 times, to cut the rival's kite!"},
     };
 
+    // Painted when first shown: a start that never opens the shop paints none of its kites.
     for (int w = 1; w <= static_cast<int>(t.weathers.size()); ++w) {
-        art::SkyLook look = art::sky_look(w);
-        t.skies.push_back(engine::make_texture("Home_Sky_" + look.name, std::move(look.image)));
-        t.skylines.push_back(engine::make_texture("Home_Skyline_" + std::to_string(w), art::skyline(w)));
+        t.skies.push_back(engine::make_texture_on_first_use("Home_Sky_" + art::sky_light(w).name,
+                                                            [w] { return art::sky_look(w).image; }));
+        t.skylines.push_back(
+            engine::make_texture_on_first_use("Home_Skyline_" + std::to_string(w), [w] { return art::skyline(w); }));
     }
     for (int i = 0; i < art::kUiImageCount; ++i) {
         const auto id = static_cast<art::UiImage>(i);
-        t.ui_images.push_back(engine::make_texture(std::string(art::ui_image_name(id)), art::ui_image(id)));
+        t.ui_images.push_back(
+            engine::make_texture_on_first_use(std::string(art::ui_image_name(id)), [id] { return art::ui_image(id); }));
     }
     for (int i = 0; i < art::kKiteDesignCount; ++i) {
         t.kite_names.push_back(art::kite_design_name(i));
-        t.all_kites.push_back(engine::make_texture("Shop_Kite_" + std::to_string(i + 1), art::kite_design(i)));
+        t.all_kites.push_back(
+            engine::make_texture_on_first_use("Shop_Kite_" + std::to_string(i + 1), [i] { return art::kite_design(i); }));
     }
-    t.bunting = engine::make_texture("Home_Bunting", art::bunting_strip());
+    t.bunting = engine::make_texture_on_first_use("Home_Bunting", [] { return art::bunting_strip(); });
     t.white = engine::make_texture("Home_White", engine::Image(4, 4, {255, 255, 255, 255}));
     t.click_sound = art::sound(art::SoundId::Click);
     t.buy_sound = art::sound(art::SoundId::Buy);
+
+    // The wheel's sector k sits k x 45 degrees counter-clockwise from the top; a spin turns the
+    // wheel clockwise and rests at -45 k, so sector k carries the payout of that resting angle.
+    std::vector<int> prizes;
+    for (int k = 0; k < art::kWheelSectors; ++k) prizes.push_back(FortuneWheelManager::coins_for_angle(-45 * k));
+    t.wheel_face = engine::make_texture("Fortune_Wheel", art::fortune_wheel(prizes));
+    t.wheel_pointer = engine::make_texture("Wheel_Pointer", art::wheel_pointer());
+    t.spin_sound = art::sound(art::SoundId::WheelTick);
+    t.coin_sound = art::sound(art::SoundId::Coin);
+    t.alert_sound = art::sound(art::SoundId::Alert);
     return t;
 }
 
