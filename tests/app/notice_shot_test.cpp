@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_pass.h"
@@ -127,6 +128,8 @@ TEST_F(NoticeShot, PleaseWaitOverTheKiteShopsVideoKite) {
     sdk::sim::NetworkConfig none = net.defaults();
     none.fill = sdk::sim::FillPolicy::never();
     net.set_defaults(none);
+    // Today's bonus already taken, so its screen stays shut over the home screen.
+    prefs->set_string(keys::ACCEPT_DAY, w.test_device().clock.weekday_name());
     open("Home");
     w.run_frames(30);
     if (up(home_names::kInfoDialog)) tap(home_names::kInfoOk);
