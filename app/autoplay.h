@@ -45,15 +45,23 @@ public:
     void on_log(std::string_view line) override;
 
     const AutoplayStats& stats() const { return stats_; }
+    // What it saw and when, in real seconds since the start ("31.52 s: rival cut"), to set
+    // against a recording of the run.
+    const std::vector<std::string>& moments() const { return moments_; }
     // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
     // "levels=N won=N lost=N rivals_cut=N coins=N frames=N"
     std::string summary() const override;
     bool done() const;
+    // The run's last level has ended (its screen shows or has shown).
+    bool last_level() const { return level_limit_ > 0 && stats_.levels >= level_limit_; }
 
     // Share of fights in which it taps enough to win.
     static constexpr float kWinShare = 0.65f;
     // Seconds an end screen or the rate prompt is looked at before its button is pressed.
     static constexpr double kScreenPause = 1.5;
+    // Game seconds the last level's end screen stays up before the run ends, so a recording
+    // holds the end sound and the lowered music after it.
+    static constexpr double kLastScreenHold = 4.0;
 
 private:
     struct Pointer {
@@ -102,8 +110,13 @@ private:
     double overshoot_until_ = -1;
     engine::Vec2 steer_dir_{0, 1};  // screen direction, y down
 
+    std::vector<std::string> moments_;
+    void note(const engine::World& w, const char* what);
+
     int level_limit_ = 0;
     bool end_shown_ = false;
+    double last_end_at_ = -1;  // game time the last level's screen showed
+    bool held_ = false;        // ... and it has stayed up long enough
     double screen_seen_at_ = -1;  // unscaled time
 };
 

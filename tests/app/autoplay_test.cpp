@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/autoplay.h"
 #include "test_util.h"
 
 namespace {
@@ -80,4 +81,30 @@ TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
     // First-run coins, 15 to 24 a rival cut, and 30 to 44 a rival for each won level.
     EXPECT_GE(coins, 100 + rivals * 15);
     EXPECT_GT(frames, 5 * 180) << "each level has its two seconds before the screen";
+}
+
+TEST(Autoplay, TheLastLevelsScreenStaysUpBeforeTheRunEnds) {
+    // Seed 3 wins level 1. The run's frames go on for the hold after the screen shows, so a
+    // recording keeps the end sound and the lowered music after it.
+    std::ostringstream out, err;
+    const int code = kite_app::run({"--headless", "--autoplay", "--levels", "1", "--seed", "3", "--log", "--data-dir",
+                                    test_util::temp_dir("autoplay-hold")},
+                                   out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    int levels = -1, won = -1;
+    long long frames = -1;
+    std::sscanf(out.str().c_str(), "levels=%d won=%d lost=%*d rivals_cut=%*d coins=%*d frames=%lld", &levels, &won,
+                &frames);
+    EXPECT_EQ(levels, 1);
+    EXPECT_EQ(won, 1);
+    const std::string log = err.str();
+    const auto at = log.find(" s: level-complete screen");
+    ASSERT_NE(at, std::string::npos) << log;
+    const auto from = log.rfind("Autoplay ", at);
+    ASSERT_NE(from, std::string::npos);
+    const double shown = std::stod(log.substr(from + 9, at - from - 9));
+    EXPECT_EQ(log.find(" s: level-complete screen", at + 1), std::string::npos) << "no second level was played";
+    const double ran = static_cast<double>(frames) / 60.0;
+    EXPECT_GE(ran, shown + kite_app::Autoplay::kLastScreenHold - 1e-6);
+    EXPECT_LT(ran, shown + kite_app::Autoplay::kLastScreenHold + 0.1);
 }
