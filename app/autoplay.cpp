@@ -39,14 +39,42 @@ T* find_component(engine::World& w, const char* name) {
     return o ? o->get_component<T>() : nullptr;
 }
 
-bool widget_rect(engine::World& w, const char* name, engine::Rect& out) {
-    auto* rt = find_component<engine::RectTransform>(w, name);
+bool widget_rect(engine::RectTransform* rt, engine::Rect& out) {
     if (!rt || !rt->game_object().active_in_hierarchy()) return false;
     out = rt->rect();
     return true;
 }
 
+bool widget_rect(engine::World& w, const char* name, engine::Rect& out) {
+    return widget_rect(find_component<engine::RectTransform>(w, name), out);
+}
+
+// What find() would give now, from what it gave before: a kept thing still there and showing
+// is the one it finds (the scene's names are its own); anything else is looked up again.
+bool still_seen(const engine::GameObject& o) { return o.live() && o.active_in_hierarchy(); }
+
+template <class T>
+T* seen(engine::World& w, engine::Ref<T>& kept, const char* name) {
+    if (T* t = kept.get(); t && still_seen(t->game_object())) return t;
+    kept = find_component<T>(w, name);
+    return kept.get();
+}
+
+engine::GameObject* seen(engine::World& w, engine::Ref<engine::GameObject>& kept, const char* name) {
+    if (engine::GameObject* o = kept.get(); o && still_seen(*o)) return o;
+    kept = w.find(name);
+    return kept.get();
+}
+
 }  // namespace
+
+engine::GameObject* Autoplay::Sights::kite(engine::World& w) { return seen(w, kite_, n::kPlayerKite); }
+engine::GameObject* Autoplay::Sights::anchor(engine::World& w) { return seen(w, anchor_, n::kPlayerAnchor); }
+engine::Slider* Autoplay::Sights::slider(engine::World& w) { return seen(w, slider_, n::kSlider); }
+engine::VirtualJoystick* Autoplay::Sights::stick(engine::World& w) { return seen(w, stick_, n::kJoystick); }
+engine::RectTransform* Autoplay::Sights::slider_rect(engine::World& w) { return seen(w, slider_rect_, n::kSlider); }
+engine::RectTransform* Autoplay::Sights::stick_rect(engine::World& w) { return seen(w, stick_rect_, n::kJoystick); }
+engine::RectTransform* Autoplay::Sights::tap_rect(engine::World& w) { return seen(w, tap_rect_, n::kTapButton); }
 
 Autoplay::Autoplay(std::uint64_t seed, int level_limit) : rng_(seed ^ 0x6b697465ull), level_limit_(level_limit) {}
 
@@ -109,15 +137,15 @@ void Autoplay::tap(engine::World& w) {
     }
     if (taps_done_ >= taps_planned_ || w.time() - fight_start_ < tap_time(taps_done_)) return;
     engine::Rect r;
-    if (!widget_rect(w, n::kTapButton, r)) return;
+    if (!widget_rect(sights_.tap_rect(w), r)) return;
     press(w, tap_, r.center());
     ++taps_done_;
 }
 
 void Autoplay::drag_slider(engine::World& w) {
-    auto* s = find_component<engine::Slider>(w, n::kSlider);
+    auto* s = sights_.slider(w);
     engine::Rect r;
-    if (!s || !widget_rect(w, n::kSlider, r) || s->max_value <= s->min_value) return;
+    if (!s || !widget_rect(sights_.slider_rect(w), r) || s->max_value <= s->min_value) return;
     auto x_of = [&](float v) { return r.x + (v - s->min_value) / (s->max_value - s->min_value) * r.w; };
     const float y = r.center().y;
     if (slider_.down) {
@@ -142,17 +170,19 @@ void Autoplay::refresh_rivals(engine::World& w) {
     rivals_scanned_at_ = stats_.frames;
     rivals_.clear();
     for (const auto& o : w.objects()) {
-        if (!o->active_in_hierarchy()) continue;
+        // Rivals fly on the kites the rival template makes: the name is a cheaper first look
+        // than the component list.
+        if (o->name() != n::kRivalKite || !o->active_in_hierarchy()) continue;
         if (auto* ai = o->get_component<AI_Kite>(); ai && ai->Cut_AIKite == 0 && ai->StartPOS.get()) rivals_.emplace_back(ai);
     }
 }
 
 void Autoplay::steer(engine::World& w) {
-    engine::GameObject* kite = w.find(n::kPlayerKite);
-    engine::GameObject* anchor = w.find(n::kPlayerAnchor);
-    auto* stick = find_component<engine::VirtualJoystick>(w, n::kJoystick);
+    engine::GameObject* kite = sights_.kite(w);
+    engine::GameObject* anchor = sights_.anchor(w);
+    auto* stick = sights_.stick(w);
     engine::Rect stick_rect;
-    if (!kite || !anchor || !stick || !widget_rect(w, n::kJoystick, stick_rect)) return;
+    if (!kite || !anchor || !stick || !widget_rect(sights_.stick_rect(w), stick_rect)) return;
     const double now = w.time();
     refresh_rivals(w);
 
@@ -271,7 +301,7 @@ void Autoplay::before_frame(engine::World& w) {
     if (stats_.frames == 0) return;
     if (leave_home(w)) return;
     if (answer_screens(w)) return;
-    if (Kite_Fly::Cut_PlayerKite == 1 || !w.find(n::kPlayerKite)) {
+    if (Kite_Fly::Cut_PlayerKite == 1 || !sights_.kite(w)) {
         release_all(w);
         return;
     }

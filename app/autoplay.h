@@ -16,6 +16,10 @@
 
 class AI_Kite;
 namespace engine {
+class GameObject;
+class RectTransform;
+class Slider;
+class VirtualJoystick;
 class World;
 }
 
@@ -83,7 +87,26 @@ private:
     // On the home screen: past the info dialog, then Play. False elsewhere.
     bool leave_home(engine::World& w);
 
+    // The widgets and kites it plays with, found by name once a scene and kept while there.
+    class Sights {
+    public:
+        engine::GameObject* kite(engine::World& w);
+        engine::GameObject* anchor(engine::World& w);
+        engine::Slider* slider(engine::World& w);
+        engine::VirtualJoystick* stick(engine::World& w);
+        engine::RectTransform* slider_rect(engine::World& w);
+        engine::RectTransform* stick_rect(engine::World& w);
+        engine::RectTransform* tap_rect(engine::World& w);
+
+    private:
+        engine::Ref<engine::GameObject> kite_, anchor_;
+        engine::Ref<engine::Slider> slider_;
+        engine::Ref<engine::VirtualJoystick> stick_;
+        engine::Ref<engine::RectTransform> slider_rect_, stick_rect_, tap_rect_;
+    };
+
     engine::Random rng_;
+    Sights sights_;
     AutoplayStats stats_;
     Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 

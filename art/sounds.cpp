@@ -49,6 +49,15 @@ std::vector<float> samples_for(SoundId id) {
     return {};
 }
 
+// Samples in each sound, so that its length is known before it is made (a test holds each to
+// what its maker returns).
+constexpr std::array<std::size_t, kSoundCount> kFrames = {
+    31972,  26460,  28664,  29767, 33075,  // the four cut cries, the player's cut
+    1323,   12127,  17640,  7938,  661,    // click, alert, register, coin, wheel tick
+    50715,  46304,  57329,  22050, 19845,  // the two fanfares, game over, clock, horn
+    268800, 252000, 288000,                // menu music, the two gameplay loops
+};
+
 struct Cache {
     std::mutex lock;
     std::array<engine::AudioClipPtr, kSoundCount> clips;
@@ -82,7 +91,10 @@ engine::AudioClipPtr sound(SoundId id) {
     Cache& c = cache();
     const std::lock_guard<std::mutex> guard(c.lock);
     engine::AudioClipPtr& slot = c.clips[static_cast<std::size_t>(id)];
-    if (!slot) slot = std::make_shared<const engine::AudioClip>(make_sound(id));
+    if (!slot)
+        slot = std::make_shared<const engine::AudioClip>(std::string(sound_name(id)), kSoundSampleRate,
+                                                         kFrames[static_cast<std::size_t>(id)],
+                                                         [id] { return samples_for(id); });
     return slot;
 }
 

@@ -29,7 +29,9 @@ struct Play {
         tap = w.find(n::kTapButton)->get_component<engine::Button>();
         w.run_seconds(5.0);  // kites out, rivals in their routines
     }
-    void frame(engine::World& w) {
+    // Out of line, so a profiler can count the cost of one frame
+    // (valgrind --tool=callgrind --toggle-collect='*Play::frame*').
+    [[gnu::noinline]] void frame(engine::World& w) {
         w.step();
         if (Kite_Fly::Kite_Patch == 1.0f) {
             tap->press();
@@ -62,5 +64,8 @@ void BM_KiteFlyLogicFrame(benchmark::State& state) {
     reset_level_flags();
 }
 BENCHMARK(BM_KiteFlyLogicFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
+// The same frames, a fixed number of them, so that instruction counts under callgrind compare
+// from one build to the next: --benchmark_filter=Counted.
+BENCHMARK(BM_KiteFlyLogicFrame)->Name("BM_KiteFlyLogicFrameCounted")->Arg(32)->Arg(128)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

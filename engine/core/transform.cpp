@@ -68,13 +68,11 @@ Mat4 Transform::local_to_world() const {
 }
 
 void Transform::set_position(Vec3 world) {
-    local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-    shifted();
+    set_local_position(parent_ ? parent_->inverse_transform_point(world) : world);
 }
 
 void Transform::set_rotation(Quat world) {
-    local_rotation_ = glm::normalize(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
-    moved();
+    keep_local_rotation(glm::normalize(parent_ ? glm::conjugate(parent_->rotation()) * world : world));
 }
 
 void Transform::translate(Vec3 v) {

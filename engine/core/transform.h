@@ -21,17 +21,18 @@ public:
     GameObject& game_object() const { return *owner_; }
 
     Vec3 local_position() const { return local_position_; }
+    // Setting what is already there leaves the kept poses (and the children's) as they are:
+    // scripts set a facing or a place every frame that often has not changed.
     void set_local_position(Vec3 p) {
+        if (p == local_position_) return;
         local_position_ = p;
         shifted();
     }
     Quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(Quat q) {
-        local_rotation_ = glm::normalize(q);
-        moved();
-    }
+    void set_local_rotation(Quat q) { keep_local_rotation(glm::normalize(q)); }
     Vec3 local_scale() const { return local_scale_; }
     void set_local_scale(Vec3 s) {
+        if (s == local_scale_) return;
         local_scale_ = s;
         moved();
     }
@@ -93,6 +94,11 @@ private:
     const Inverse& inverse() const {
         if (inverse_stale_) refresh_inverse();
         return inverse_;
+    }
+    void keep_local_rotation(Quat q) {
+        if (q == local_rotation_) return;
+        local_rotation_ = q;
+        moved();
     }
     void refresh() const;
     void refresh_origin() const;

@@ -27,9 +27,12 @@ void Rigidbody::detached() { world().physics().remove(this); }
 
 void Physics::add(Collider* c) {
     c->id_ = next_id_++;
-    colliders_.push_back(c);
+    colliders_.push_back({c, dynamic_cast<const BoxCollider*>(c)});
 }
-void Physics::remove(Collider* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
+void Physics::remove(Collider* c) {
+    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [c](const Member& m) { return m.c == c; }),
+                     colliders_.end());
+}
 void Physics::add(Rigidbody* b) { bodies_.push_back(b); }
 void Physics::remove(Rigidbody* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
 
@@ -47,13 +50,77 @@ WorldBox world_box(const BoxCollider& box) {
     return w;
 }
 
-bool boxes_overlap(const WorldBox& a, const WorldBox& b) {
+namespace {
+// A box's long axis as a segment (centre plus or minus `half_axis`) and the radius that holds its
+// cross-section.
+struct Capsule {
+    Vec3 center, half_axis;
+    float radius, reach;  // reach: the half-length and the radius, for the margin below
+};
+
+Capsule capsule_of(const WorldBox& b) {
+    const int k = b.half.x >= b.half.y && b.half.x >= b.half.z ? 0 : b.half.y >= b.half.z ? 1 : 2;
+    const float r1 = b.half[(k + 1) % 3], r2 = b.half[(k + 2) % 3];
+    const float radius = std::sqrt(r1 * r1 + r2 * r2);
+    return {b.center, b.axis[k] * b.half[k], radius, b.half[k] + radius};
+}
+
+// Squared distance between segments c1 +- h1 and c2 +- h2 (closest points, clamped).
+float segment_distance2(Vec3 c1, Vec3 h1, Vec3 c2, Vec3 h2) {
+    const Vec3 p1 = c1 - h1, p2 = c2 - h2;
+    const Vec3 d1 = h1 * 2.0f, d2 = h2 * 2.0f, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    constexpr float tiny = 1e-12f;
+    float s = 0, t = 0;
+    if (a <= tiny && e <= tiny) {
+        // both points
+    } else if (a <= tiny) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= tiny) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = glm::dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > tiny * a * e ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    const Vec3 gap = (p1 + d1 * s) - (p2 + d2 * t);
+    return glm::dot(gap, gap);
+}
+
+bool capsules_apart(const Capsule& a, const Capsule& b) {
+    // The separating-axis test below counts a touch within a hair's breadth (its epsilon) as an
+    // overlap; the margin keeps this early out from ever disagreeing with it.
+    const float margin = 1e-4f * (a.reach + b.reach);
+    const float apart = a.radius + b.radius + margin;
+    return segment_distance2(a.center, a.half_axis, b.center, b.half_axis) > apart * apart;
+}
+bool boxes_overlap(const WorldBox& a, const Capsule& ca, const WorldBox& b, const Capsule& cb);
+}  // namespace
+
+bool boxes_overlap(const WorldBox& a, const WorldBox& b) { return boxes_overlap(a, capsule_of(a), b, capsule_of(b)); }
+
+namespace {
+bool boxes_overlap(const WorldBox& a, const Capsule& ca, const WorldBox& b, const Capsule& cb) {
     if (a.half.x <= 0 || a.half.y <= 0 || a.half.z <= 0) return false;
     if (b.half.x <= 0 || b.half.y <= 0 || b.half.z <= 0) return false;
     // Cheap sphere rejection before the separating-axis test.
     const Vec3 d = b.center - a.center;
     const float ra_max = glm::length(a.half), rb_max = glm::length(b.half);
     if (glm::dot(d, d) > (ra_max + rb_max) * (ra_max + rb_max)) return false;
+    // Strings are long thin boxes whose world bounds overlap often: the capsule round each box's
+    // long axis holds the box, so capsules apart means boxes apart, for far less work.
+    if (capsules_apart(ca, cb)) return false;
 
     float R[3][3], AbsR[3][3];
     constexpr float eps = 1e-6f;
@@ -89,7 +156,6 @@ bool boxes_overlap(const WorldBox& a, const WorldBox& b) {
     return true;
 }
 
-namespace {
 std::uint64_t pair_key(std::uint64_t a, std::uint64_t b) {
     if (a > b) std::swap(a, b);
     return (a << 32) ^ (b & 0xffffffffu);
@@ -116,11 +182,15 @@ void Physics::step(float dt) {
     }
 
     live_.clear();
-    for (Collider* c : colliders_) {
-        auto* box = dynamic_cast<BoxCollider*>(c);
-        if (!box || !takes_part(c)) continue;
-        Entry e{c, world_box(*box), {}, {}};
+    for (const Member& m : colliders_) {
+        Collider* c = m.c;
+        if (!m.box || !takes_part(c)) continue;
+        Entry e{c, world_box(*m.box), {}, {}, {}, 0, 0};
         if (e.box.half.x <= 0) continue;  // size zero overlaps nothing
+        const Capsule cap = capsule_of(e.box);
+        e.long_half = cap.half_axis;
+        e.radius = cap.radius;
+        e.reach = cap.reach;
         // World-axis bounds for a quick reject.
         Vec3 ext(0);
         for (int k = 0; k < 3; ++k) ext += glm::abs(e.box.axis[k] * e.box.half[k]);
@@ -168,7 +238,9 @@ void Physics::step(float dt) {
             if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y || a.hi.z < b.lo.z ||
                 b.hi.z < a.lo.z)
                 continue;
-            if (!boxes_overlap(a.box, b.box)) continue;
+            if (!boxes_overlap(a.box, {a.box.center, a.long_half, a.radius, a.reach}, b.box,
+                               {b.box.center, b.long_half, b.radius, b.reach}))
+                continue;
             const std::uint64_t key = pair_key(a.c->collider_id(), b.c->collider_id());
             now_.push_back(key);
             if (!std::binary_search(touching_.begin(), touching_.end(), key)) enters.push_back({i, j, a.c, b.c});

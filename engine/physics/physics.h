@@ -64,12 +64,19 @@ public:
     std::size_t collider_count() const { return colliders_.size(); }
 
 private:
-    std::vector<Collider*> colliders_;
+    // Each collider with its box, if it is one: known when it joins, not asked every step.
+    struct Member {
+        Collider* c;
+        const BoxCollider* box;
+    };
+    std::vector<Member> colliders_;
     std::vector<Rigidbody*> bodies_;
     struct Entry {
         Collider* c;
         WorldBox box;
         Vec3 lo, hi;
+        Vec3 long_half;        // half the box's longest axis
+        float radius, reach;   // of the capsule round that axis that holds the box
     };
     std::vector<Entry> live_;              // reused each step
     std::vector<std::size_t> order_;       // live_ sorted along the sweep axis

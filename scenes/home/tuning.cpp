@@ -37,20 +37,24 @@ HomeTuning make_default() {
         {P::Tap, "Strings crossed? Tap fast, more than 3 times, to cut the rival's kite!"},
     };
 
+    // Painted when first shown: a start that never opens the shop paints none of its kites.
     for (int w = 1; w <= static_cast<int>(t.weathers.size()); ++w) {
-        art::SkyLook look = art::sky_look(w);
-        t.skies.push_back(engine::make_texture("Home_Sky_" + look.name, std::move(look.image)));
-        t.skylines.push_back(engine::make_texture("Home_Skyline_" + std::to_string(w), art::skyline(w)));
+        t.skies.push_back(engine::make_texture_on_first_use("Home_Sky_" + art::sky_light(w).name,
+                                                            [w] { return art::sky_look(w).image; }));
+        t.skylines.push_back(
+            engine::make_texture_on_first_use("Home_Skyline_" + std::to_string(w), [w] { return art::skyline(w); }));
     }
     for (int i = 0; i < art::kUiImageCount; ++i) {
         const auto id = static_cast<art::UiImage>(i);
-        t.ui_images.push_back(engine::make_texture(std::string(art::ui_image_name(id)), art::ui_image(id)));
+        t.ui_images.push_back(
+            engine::make_texture_on_first_use(std::string(art::ui_image_name(id)), [id] { return art::ui_image(id); }));
     }
     for (int i = 0; i < art::kKiteDesignCount; ++i) {
         t.kite_names.push_back(art::kite_design_name(i));
-        t.all_kites.push_back(engine::make_texture("Shop_Kite_" + std::to_string(i + 1), art::kite_design(i)));
+        t.all_kites.push_back(
+            engine::make_texture_on_first_use("Shop_Kite_" + std::to_string(i + 1), [i] { return art::kite_design(i); }));
     }
-    t.bunting = engine::make_texture("Home_Bunting", art::bunting_strip());
+    t.bunting = engine::make_texture_on_first_use("Home_Bunting", [] { return art::bunting_strip(); });
     t.white = engine::make_texture("Home_White", engine::Image(4, 4, {255, 255, 255, 255}));
     t.click_sound = art::sound(art::SoundId::Click);
     t.buy_sound = art::sound(art::SoundId::Buy);

@@ -14,13 +14,20 @@ namespace {
 
 LoadingTuning make_default() {
     LoadingTuning t;
-    t.sky = engine::make_texture("loading_sky", art::sky_look(t.weather).image);
-    t.skyline = engine::make_texture("loading_skyline", art::skyline(t.weather));
-    t.bunting = engine::make_texture("loading_bunting", art::bunting_strip());
-    t.bar_frame = engine::make_texture("loading_bar_frame", art::ui_image(art::UiImage::BarFrame));
-    t.bar_fill = engine::make_texture("loading_bar_fill", art::ui_image(art::UiImage::BarFill));
-    for (const auto& k : t.kites)
-        t.kite_images.push_back(engine::make_texture(art::kite_design_name(k.design), art::kite_design(k.design)));
+    // Painted when first shown: a run that passes the loading screen unseen paints nothing here.
+    const int weather = t.weather;
+    t.sky = engine::make_texture_on_first_use("loading_sky", [weather] { return art::sky_look(weather).image; });
+    t.skyline = engine::make_texture_on_first_use("loading_skyline", [weather] { return art::skyline(weather); });
+    t.bunting = engine::make_texture_on_first_use("loading_bunting", [] { return art::bunting_strip(); });
+    t.bar_frame =
+        engine::make_texture_on_first_use("loading_bar_frame", [] { return art::ui_image(art::UiImage::BarFrame); });
+    t.bar_fill =
+        engine::make_texture_on_first_use("loading_bar_fill", [] { return art::ui_image(art::UiImage::BarFill); });
+    for (const auto& k : t.kites) {
+        const int design = k.design;
+        t.kite_images.push_back(engine::make_texture_on_first_use(art::kite_design_name(design),
+                                                                  [design] { return art::kite_design(design); }));
+    }
     return t;
 }
 

@@ -32,13 +32,13 @@ TEST(Sounds, EveryClipIsAudibleMonoAndNeverClips) {
         EXPECT_EQ(clip->sample_rate, 22050);
         EXPECT_GT(clip->length(), 0.0);
         float peak = 0.0f;
-        for (float v : clip->samples) {
+        for (float v : clip->pcm()) {
             ASSERT_TRUE(std::isfinite(v));
             peak = std::max(peak, std::abs(v));
         }
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(peak, 0.3f);
-        EXPECT_GT(rms(clip->samples), 0.02) << "nearly silent";
+        EXPECT_GT(rms(clip->pcm()), 0.02) << "nearly silent";
     }
 }
 
@@ -46,8 +46,8 @@ TEST(Sounds, OneShotsEndInSilence) {
     for (SoundId id : all_ids()) {
         if (art::is_music(id)) continue;
         const engine::AudioClipPtr clip = art::sound(id);
-        EXPECT_LT(std::abs(clip->samples.back()), 1e-3f) << clip->name << " stops with a click";
-        EXPECT_LT(std::abs(clip->samples.front()), 0.05f) << clip->name << " starts with a click";
+        EXPECT_LT(std::abs(clip->pcm().back()), 1e-3f) << clip->name << " stops with a click";
+        EXPECT_LT(std::abs(clip->pcm().front()), 0.05f) << clip->name << " starts with a click";
     }
 }
 
@@ -70,7 +70,19 @@ TEST(Sounds, GeneratedOnceSharedAfter) {
 TEST(Sounds, SameIdGivesSameSamplesEveryTime) {
     for (SoundId id : {SoundId::CutCryKaipoChe, SoundId::PlayerCut, SoundId::Buy, SoundId::GameplayMusic2}) {
         const engine::AudioClip fresh = art::make_sound(id);
-        EXPECT_EQ(fresh.samples, art::sound(id)->samples) << fresh.name;
+        EXPECT_EQ(fresh.samples, art::sound(id)->pcm()) << fresh.name;
+    }
+}
+
+TEST(Sounds, LengthIsKnownBeforeTheSamplesAndMatchesThem) {
+    // A one-shot's object lives as long as its clip: the length asked up front must be the
+    // length of what is made when it first plays.
+    for (SoundId id : all_ids()) {
+        const engine::AudioClip fresh = art::make_sound(id);
+        const engine::AudioClipPtr shared = art::sound(id);
+        EXPECT_EQ(shared->frame_count(), fresh.samples.size()) << fresh.name;
+        EXPECT_DOUBLE_EQ(shared->length(), fresh.length()) << fresh.name;
+        EXPECT_EQ(shared->pcm().size(), fresh.samples.size()) << fresh.name;
     }
 }
 
@@ -89,8 +101,8 @@ TEST(CutCries, SeveralDifferentCriesEachShort) {
         EXPECT_LT(cries[i]->length(), 2.0) << cries[i]->name;
         EXPECT_GT(cries[i]->length(), 0.5) << cries[i]->name;
         for (std::size_t j = i + 1; j < cries.size(); ++j) {
-            const auto& a = cries[i]->samples;
-            const auto& b = cries[j]->samples;
+            const auto& a = cries[i]->pcm();
+            const auto& b = cries[j]->pcm();
             double diff = 0.0;
             const std::size_t n = std::min(a.size(), b.size());
             for (std::size_t k = 0; k < n; ++k) diff += std::abs(a[k] - b[k]);
@@ -128,7 +140,7 @@ TEST_P(MusicLoops, LengthInRangeAndSeamlessAtTheLoopPoint) {
     EXPECT_TRUE(art::is_music(GetParam()));
     EXPECT_GE(clip->length(), 8.0);
     EXPECT_LE(clip->length(), 16.0);
-    const std::vector<float>& s = clip->samples;
+    const std::vector<float>& s = clip->pcm();
     std::vector<float> steps;
     steps.reserve(s.size());
     for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));

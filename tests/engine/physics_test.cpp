@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 
@@ -114,4 +116,53 @@ TEST(Rigidbody, GravityMovesABodyAndKinematicOnesStay) {
     rb->velocity = Vec3(0);
     w.run_frames(10);
     EXPECT_EQ(o->transform().position().y, y);
+}
+
+namespace {
+// A string 0.1 thick and 10 long, as the gameplay scene stretches them.
+WorldBox string_box(Vec3 at, Quat turn) {
+    WorldBox b;
+    b.center = at;
+    b.axis[0] = turn * kRight;
+    b.axis[1] = turn * kUp;
+    b.axis[2] = turn * kForward;
+    b.half = {0.05f, 0.05f, 5.0f};
+    return b;
+}
+}  // namespace
+
+TEST(BoxesOverlap, ThinStringsTouchOnlyWhereTheirBoxesMeet) {
+    // The first string lies along Z through the origin. Each case places a second one just
+    // inside or just outside touching, including where its corner, not its face, comes nearest.
+    const WorldBox a = string_box({0, 0, 0}, identity_rotation());
+    const Quat across = euler(0, 90, 0);                  // along X
+    const Quat across_on_edge = euler(0, 90, 0) * euler(0, 0, 45);  // along X, standing on an edge
+    const float edge = 0.05f * std::sqrt(2.0f);           // centre to edge of the turned square
+    struct Case {
+        const char* what;
+        Vec3 at;
+        Quat turn;
+        bool overlap;
+    };
+    const Case cases[] = {
+        {"crossed, faces pressed together", {0, 0.099f, 0}, across, true},
+        {"crossed, a hair above", {0, 0.101f, 0}, across, false},
+        {"crossed, end just reaching", {5.04f, 0, 0}, across, true},
+        {"crossed, end just short", {5.06f, 0, 0}, across, false},
+        {"side by side, touching", {0.099f, 0, 0}, identity_rotation(), true},
+        {"side by side, apart", {0.101f, 0, 0}, identity_rotation(), false},
+        {"end to end, touching", {0, 0, 9.99f}, identity_rotation(), true},
+        {"end to end, apart", {0, 0, 10.01f}, identity_rotation(), false},
+        // Round capsules about both would touch here; the square boxes do not.
+        {"crossed on an edge, edge just clear", {0, 0.05f + edge + 0.002f, 0}, across_on_edge, false},
+        {"crossed on an edge, edge pressing in", {0, 0.05f + edge - 0.002f, 0}, across_on_edge, true},
+        {"nearly parallel, crossing", {0, 0.0f, 1.0f}, euler(0, 2, 0), true},
+        {"nearly parallel, just above", {0, 0.102f, 1.0f}, euler(0, 2, 0), false},
+        {"skewed in height, crossing through", {0, 0, 0}, euler(30, 60, 0), true},
+    };
+    for (const Case& c : cases) {
+        const WorldBox b = string_box(c.at, c.turn);
+        EXPECT_EQ(boxes_overlap(a, b), c.overlap) << c.what;
+        EXPECT_EQ(boxes_overlap(b, a), c.overlap) << c.what << " (the other way round)";
+    }
 }

@@ -7,7 +7,8 @@ namespace engine::sdl {
 
 void AudioMixer::render(const Voice& v, float gain, std::size_t samples, float* out) const {
     const AudioClip& c = *v.clip;
-    const std::size_t n = c.samples.size();
+    const std::vector<float>& pcm = c.pcm();
+    const std::size_t n = pcm.size();
     if (n == 0 || c.sample_rate <= 0) return;
     const double step = static_cast<double>(c.sample_rate) / rate_;
     double at = v.pos * c.sample_rate;
@@ -20,7 +21,7 @@ void AudioMixer::render(const Voice& v, float gain, std::size_t samples, float* 
         const auto i0 = static_cast<std::size_t>(at);
         const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
         const float f = static_cast<float>(at - static_cast<double>(i0));
-        out[i] += gain * (c.samples[i0] + (c.samples[i1] - c.samples[i0]) * f);
+        out[i] += gain * (pcm[i0] + (pcm[i1] - pcm[i0]) * f);
     }
 }
 
