@@ -6,13 +6,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render_pass.h"
 #include "engine/ui/ui.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/kite_fly.h"
+#include "game/home/fortune_wheel_manager.h"
 #include "game/home/home_screen.h"
 #include "game/level/playarea.h"
-#include "engine/prefs/prefs.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/scenes.h"
 #include "scenes/home/names.h"
@@ -84,7 +85,8 @@ std::string Autoplay::summary() const {
     if (level_limit_ > 0)
         return "levels=" + std::to_string(stats_.levels) + " won=" + std::to_string(stats_.won) +
                " lost=" + std::to_string(stats_.lost) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
-               " coins=" + std::to_string(stats_.coins) + " frames=" + std::to_string(stats_.frames);
+               " coins=" + std::to_string(stats_.coins) + " spins=" + std::to_string(stats_.spins) +
+               " frames=" + std::to_string(stats_.frames);
     return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
            " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
 }
@@ -288,10 +290,33 @@ bool Autoplay::leave_home(engine::World& w) {
         release(w, menu_);
         return true;
     }
+    if (bonus_and_wheel(w)) return true;
     const engine::GameObject* info = home->Info_Dialog.get();
     engine::Rect r;
     if (widget_rect(w, info && info->active_in_hierarchy() ? home_names::kInfoOk : home_names::kPlayButton, r))
         press(w, menu_, r.center());
+    return true;
+}
+
+bool Autoplay::bonus_and_wheel(engine::World& w) {
+    HomeScreen* home = HomeScreen::instance.get();
+    auto is_up = [](const engine::Ref<engine::GameObject>& o) { return o.get() && o.get()->active_in_hierarchy(); };
+    auto tap_if_usable = [&](const char* name) {
+        auto* b = find_component<engine::Button>(w, name);
+        engine::Rect r;
+        if (b && b->interactable && widget_rect(w, name, r)) press(w, menu_, r.center());
+    };
+    if (is_up(home->DailyReward_Canvas)) {
+        tap_if_usable(home_names::kClaimButton);
+        return true;
+    }
+    if (!is_up(home->Spin_Canvas)) return false;
+    auto* wheel = home->Spin_Canvas.get()->get_component<FortuneWheelManager>();
+    // Count a spin when the wheel starts turning.
+    if (wheel && wheel->spinning() && !wheel_was_spinning_) ++stats_.spins;
+    wheel_was_spinning_ = wheel && wheel->spinning();
+    if (w.prefs().get_int(keys::TOTAL_SPIN) > 0) tap_if_usable(home_names::kTurnButton);
+    else if (!wheel_was_spinning_) tap_if_usable(home_names::kWheelBackButton);  // shown once the prize is in
     return true;
 }
 

@@ -34,6 +34,7 @@ struct AutoplayStats {
     int won = 0;
     int lost = 0;
     int coins = 0;   // the balance as last seen
+    int spins = 0;   // fortune-wheel spins started
 };
 
 class Autoplay final : public Player {
@@ -86,6 +87,10 @@ private:
     void refresh_rivals(engine::World& w);
     // On the home screen: past the info dialog, then Play. False elsewhere.
     bool leave_home(engine::World& w);
+    // The welcome bonus and the wheel, when their screens are up: claim, spin, then back out.
+    // True while it is busy with them.
+    bool bonus_and_wheel(engine::World& w);
+    bool wheel_was_spinning_ = false;
 
     // The widgets and kites it plays with, found by name once a scene and kept while there.
     class Sights {

@@ -70,16 +70,18 @@ TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
                                    out, err);
     ASSERT_EQ(code, 0) << err.str();
     const std::string line = out.str();
-    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, end = -1;
+    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, spins = -1, end = -1;
     long long frames = -1;
-    std::sscanf(line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d frames=%lld\n%n", &levels, &won, &lost,
-                &rivals, &coins, &frames, &end);
+    std::sscanf(line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d spins=%d frames=%lld\n%n", &levels, &won,
+                &lost, &rivals, &coins, &spins, &frames, &end);
     ASSERT_EQ(end, static_cast<int>(line.size())) << "not the one summary line: '" << line << "'";
     EXPECT_EQ(levels, 5);
     EXPECT_EQ(won + lost, 5);
     EXPECT_GE(rivals, 2 * won) << "a won level cut its target, two at least";
-    // First-run coins, 15 to 24 a rival cut, and 30 to 44 a rival for each won level.
-    EXPECT_GE(coins, 100 + rivals * 15);
+    // First-run coins, the welcome bonus (30 to 79) and the wheel's prize (10 at least), 15 to
+    // 24 a rival cut, and 30 to 44 a rival for each won level.
+    EXPECT_EQ(spins, 1) << "the bonus's one spin, taken on the wheel";
+    EXPECT_GE(coins, 100 + 30 + 10 + rivals * 15);
     EXPECT_GT(frames, 5 * 180) << "each level has its two seconds before the screen";
 }
 
