@@ -373,6 +373,8 @@ void Autoplay::after_frame(engine::World& w) {
 
     // A level ends when its screen shows; the coins are paid by then.
     const PlayArea* level = PlayArea::instance.get();
+    if (level && level_seen_.get() != level) note(w, "level in play");
+    level_seen_ = PlayArea::instance;
     const auto up = [](const engine::Ref<engine::GameObject>& o) {
         const engine::GameObject* g = o.get();
         return g && g->active_in_hierarchy();

@@ -15,6 +15,7 @@
 #include "engine/math/math.h"
 
 class AI_Kite;
+class PlayArea;
 namespace engine {
 class GameObject;
 class RectTransform;
@@ -143,6 +144,7 @@ private:
 
     int level_limit_ = 0;
     bool end_shown_ = false;
+    engine::Ref<PlayArea> level_seen_;
     double last_end_at_ = -1;  // game time the last level's screen showed
     bool held_ = false;        // ... and it has stayed up long enough
     double screen_seen_at_ = -1;  // unscaled time

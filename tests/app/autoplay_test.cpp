@@ -95,8 +95,9 @@ TEST(Autoplay, TheLastLevelsScreenStaysUpBeforeTheRunEnds) {
     ASSERT_EQ(code, 0) << err.str();
     int levels = -1, won = -1;
     long long frames = -1;
-    std::sscanf(out.str().c_str(), "levels=%d won=%d lost=%*d rivals_cut=%*d coins=%*d frames=%lld", &levels, &won,
-                &frames);
+    const std::string line = out.str();
+    std::sscanf(line.c_str(), "levels=%d won=%d", &levels, &won);
+    if (const auto f = line.find(" frames="); f != std::string::npos) frames = std::stoll(line.substr(f + 8));
     EXPECT_EQ(levels, 1);
     EXPECT_EQ(won, 1);
     const std::string log = err.str();
