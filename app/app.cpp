@@ -277,8 +277,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         err << "Sound recorded to " << *o.record_audio << "\n";
     }
-    if (bot && o.log)
-        for (const auto& m : bot->moments()) err << "Autoplay " << m << "\n";
     if (player) out << player->summary() << "\n";
     return kExitOk;
 }

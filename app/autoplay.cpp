@@ -85,16 +85,16 @@ std::string Autoplay::summary() const {
     if (level_limit_ > 0)
         return "levels=" + std::to_string(stats_.levels) + " won=" + std::to_string(stats_.won) +
                " lost=" + std::to_string(stats_.lost) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
-               " coins=" + std::to_string(stats_.coins) + " spins=" + std::to_string(stats_.spins) +
-               " frames=" + std::to_string(stats_.frames);
+               " coins=" + std::to_string(stats_.coins) + " kites_owned=" + std::to_string(stats_.kites_owned) +
+               " spins=" + std::to_string(stats_.spins) + " frames=" + std::to_string(stats_.frames);
     return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
            " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
 }
 
-void Autoplay::note(const engine::World& w, const char* what) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%.2f s: %s", w.unscaled_time(), what);
-    moments_.emplace_back(line);
+void Autoplay::note(engine::World& w, const char* what) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Autoplay %.2f s: %s", w.unscaled_time(), what);
+    w.log().write(line);
 }
 
 void Autoplay::on_log(std::string_view line) {
@@ -258,7 +258,7 @@ bool Autoplay::answer_screens(engine::World& w) {
         return true;
     }
     if (up(level->Rate_Dialog)) answer = n::kRateLaterButton;
-    else if (up(level->LevelUP_Can)) answer = n::kNextButton;
+    else if (up(level->LevelUP_Can)) answer = shop_.wants_home(w) ? n::kLevelUpHomeButton : n::kNextButton;
     else if (up(level->GameOver_Can)) answer = n::kRetryButton;
     if (!answer) {
         screen_seen_at_ = -1;
@@ -292,9 +292,11 @@ bool Autoplay::leave_home(engine::World& w) {
     }
     if (bonus_and_wheel(w)) return true;
     const engine::GameObject* info = home->Info_Dialog.get();
+    const bool info_up = info && info->active_in_hierarchy();
+    const char* shop_tap = info_up ? nullptr : shop_.next_tap(w);
+    const char* answer = info_up ? home_names::kInfoOk : shop_tap ? shop_tap : home_names::kPlayButton;
     engine::Rect r;
-    if (widget_rect(w, info && info->active_in_hierarchy() ? home_names::kInfoOk : home_names::kPlayButton, r))
-        press(w, menu_, r.center());
+    if (widget_rect(w, answer, r)) press(w, menu_, r.center());
     return true;
 }
 
@@ -389,6 +391,8 @@ void Autoplay::after_frame(engine::World& w) {
     if (last_level() && last_end_at_ >= 0) held_ = w.time() - last_end_at_ >= kLastScreenHold;
     end_shown_ = won || lost;
     stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
+    shop_.after_frame(w);
+    stats_.kites_owned = ShopTrip::kites_owned(w);
 }
 
 }  // namespace kite_app

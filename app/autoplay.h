@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay_shop.h"
 #include "app/player.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
@@ -35,6 +36,7 @@ struct AutoplayStats {
     int won = 0;
     int lost = 0;
     int coins = 0;   // the balance as last seen
+    int kites_owned = 0;
     int spins = 0;   // fortune-wheel spins started
 };
 
@@ -51,15 +53,13 @@ public:
     void on_log(std::string_view line) override;
 
     const AutoplayStats& stats() const { return stats_; }
-    // What it saw and when, in real seconds since the start ("31.52 s: rival cut"), to set
-    // against a recording of the run.
-    const std::vector<std::string>& moments() const { return moments_; }
     // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
-    // "levels=N won=N lost=N rivals_cut=N coins=N frames=N"
+    // "levels=N won=N lost=N rivals_cut=N coins=N kites_owned=N frames=N"
     std::string summary() const override;
     bool done() const;
     // The run's last level has ended (its screen shows or has shown).
     bool last_level() const { return level_limit_ > 0 && stats_.levels >= level_limit_; }
+    const ShopTrip& shop_trip() const { return shop_; }
 
     // Share of fights in which it taps enough to win.
     static constexpr float kWinShare = 0.65f;
@@ -114,6 +114,7 @@ private:
     engine::Random rng_;
     Sights sights_;
     AutoplayStats stats_;
+    ShopTrip shop_;
     Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 
     // Fight taps.
@@ -139,8 +140,9 @@ private:
     double overshoot_until_ = -1;
     engine::Vec2 steer_dir_{0, 1};  // screen direction, y down
 
-    std::vector<std::string> moments_;
-    void note(const engine::World& w, const char* what);
+    // Logs what it saw and when, in real seconds since the start ("Autoplay 31.52 s: rival
+    // cut"), to set against a recording of the run.
+    void note(engine::World& w, const char* what);
 
     int level_limit_ = 0;
     bool end_shown_ = false;
