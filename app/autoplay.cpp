@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -79,7 +80,7 @@ engine::RectTransform* Autoplay::Sights::tap_rect(engine::World& w) { return see
 Autoplay::Autoplay(std::uint64_t seed, int level_limit)
     : rng_(seed ^ 0x6b697465ull), ads_(seed), level_limit_(level_limit) {}
 
-bool Autoplay::done() const { return level_limit_ > 0 && stats_.levels >= level_limit_; }
+bool Autoplay::done() const { return level_limit_ > 0 && stats_.levels >= level_limit_ && held_; }
 
 std::string Autoplay::summary() const {
     if (level_limit_ > 0)
@@ -90,6 +91,12 @@ std::string Autoplay::summary() const {
                " frames=" + std::to_string(stats_.frames);
     return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
            " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
+}
+
+void Autoplay::note(engine::World& w, const char* what) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Autoplay %.2f s: %s", w.unscaled_time(), what);
+    w.log().write(line);
 }
 
 void Autoplay::on_log(std::string_view line) {
@@ -245,6 +252,12 @@ bool Autoplay::answer_screens(engine::World& w) {
         const engine::GameObject* g = o.get();
         return g && g->active_in_hierarchy();
     };
+    // The last level's screen is left up: the run ends on it.
+    if (last_level()) {
+        release_all(w);
+        release(w, menu_);
+        return true;
+    }
     const bool rate = up(level->Rate_Dialog), won = up(level->LevelUP_Can), lost = up(level->GameOver_Can);
     if (!rate && !won && !lost) {
         screen_seen_at_ = -1;
@@ -351,20 +364,29 @@ void Autoplay::after_frame(engine::World& w) {
     if (patch == 1.0f && last_patch_ != 1.0f) {
         fight_start_ = w.time();
         plan_fight();
+        note(w, "string fight");
     }
     if (patch != 1.0f && last_patch_ == 1.0f) retarget_at_ = w.time() + 0.5;  // that one is settled
     last_patch_ = patch;
 
     const float cut = PlayArea::Cut_Kites;
-    if (cut > last_cut_kites_) stats_.rivals_cut += static_cast<int>(std::lround(cut - last_cut_kites_));
+    if (cut > last_cut_kites_) {
+        stats_.rivals_cut += static_cast<int>(std::lround(cut - last_cut_kites_));
+        note(w, "rival cut");
+    }
     last_cut_kites_ = cut;
 
     const int player_cut = Kite_Fly::Cut_PlayerKite;
-    if (player_cut == 1 && last_player_cut_ != 1) ++stats_.player_cuts;
+    if (player_cut == 1 && last_player_cut_ != 1) {
+        ++stats_.player_cuts;
+        note(w, "player's kite cut");
+    }
     last_player_cut_ = player_cut;
 
     // A level ends when its screen shows; the coins are paid by then.
     const PlayArea* level = PlayArea::instance.get();
+    if (level && level_seen_.get() != level) note(w, "level in play");
+    level_seen_ = PlayArea::instance;
     const auto up = [](const engine::Ref<engine::GameObject>& o) {
         const engine::GameObject* g = o.get();
         return g && g->active_in_hierarchy();
@@ -373,7 +395,10 @@ void Autoplay::after_frame(engine::World& w) {
     if ((won || lost) && !end_shown_) {
         ++stats_.levels;
         ++(won ? stats_.won : stats_.lost);
+        note(w, won ? "level-complete screen" : "game-over screen");
+        if (last_level()) last_end_at_ = w.time();
     }
+    if (last_level() && last_end_at_ >= 0) held_ = w.time() - last_end_at_ >= kLastScreenHold;
     end_shown_ = won || lost;
     stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
     shop_.after_frame(w);

@@ -17,6 +17,7 @@
 #include "engine/math/math.h"
 
 class AI_Kite;
+class PlayArea;
 namespace engine {
 class GameObject;
 class RectTransform;
@@ -59,12 +60,17 @@ public:
     // events=N frames=N"
     std::string summary() const override;
     bool done() const;
+    // The run's last level has ended (its screen shows or has shown).
+    bool last_level() const { return level_limit_ > 0 && stats_.levels >= level_limit_; }
     const ShopTrip& shop_trip() const { return shop_; }
 
     // Share of fights in which it taps enough to win.
     static constexpr float kWinShare = 0.65f;
     // Seconds an end screen or the rate prompt is looked at before its button is pressed.
     static constexpr double kScreenPause = 1.5;
+    // Game seconds the last level's end screen stays up before the run ends, so a recording
+    // holds the end sound and the lowered music after it.
+    static constexpr double kLastScreenHold = 4.0;
 
 private:
     struct Pointer {
@@ -138,8 +144,15 @@ private:
     double overshoot_until_ = -1;
     engine::Vec2 steer_dir_{0, 1};  // screen direction, y down
 
+    // Logs what it saw and when, in real seconds since the start ("Autoplay 31.52 s: rival
+    // cut"), to set against a recording of the run.
+    void note(engine::World& w, const char* what);
+
     int level_limit_ = 0;
     bool end_shown_ = false;
+    engine::Ref<PlayArea> level_seen_;
+    double last_end_at_ = -1;  // game time the last level's screen showed
+    bool held_ = false;        // ... and it has stayed up long enough
     double screen_seen_at_ = -1;  // unscaled time
 };
 

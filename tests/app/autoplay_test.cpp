@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/autoplay.h"
 #include "scenes/home/tuning.h"
 #include "test_util.h"
 
@@ -129,6 +130,22 @@ TEST(Autoplay, BuysTheFirstCoinKiteItCanAffordAndFliesIt) {
     const int bought = logged_kite(r.log, "bought");
     EXPECT_EQ(bought, 2) << "the cheapest coin kite is the first the coins reach";
     EXPECT_EQ(logged_kite(r.log, "flies"), bought) << "the next level flies the kite bought";
+}
+
+TEST(Autoplay, TheLastLevelsScreenStaysUpBeforeTheRunEnds) {
+    // The run's frames go on for the hold after the screen shows, so a recording keeps the end
+    // sound and the lowered music after it; no second level starts meanwhile.
+    const LevelsRun r = autoplay_levels("1", "autoplay-hold");
+    EXPECT_EQ(r.levels, 1);
+    const auto at = r.log.find(" screen\n");
+    ASSERT_NE(at, std::string::npos) << r.log;
+    const auto from = r.log.rfind("Autoplay ", at);
+    ASSERT_NE(from, std::string::npos);
+    const double shown = std::atof(r.log.c_str() + from + 9);
+    EXPECT_EQ(r.log.find("level in play", at), std::string::npos) << "no second level was played";
+    const double ran = static_cast<double>(r.frames) / 60.0;
+    EXPECT_GE(ran, shown + kite_app::Autoplay::kLastScreenHold - 1e-6);
+    EXPECT_LT(ran, shown + kite_app::Autoplay::kLastScreenHold + 0.1);
 }
 
 namespace {
