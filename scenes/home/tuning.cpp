@@ -1,6 +1,7 @@
 #include "scenes/home/tuning.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "art/city.h"
@@ -67,7 +68,9 @@ HomeTuning make_default() {
     for (int k = 0; k < art::kWheelSectors; ++k) prizes.push_back(FortuneWheelManager::coins_for_angle(-45 * k));
     t.wheel_face = engine::make_texture("Fortune_Wheel", art::fortune_wheel(prizes));
     t.wheel_pointer = engine::make_texture("Wheel_Pointer", art::wheel_pointer());
-    t.spin_sound = art::sound(art::SoundId::WheelTick);
+    t.spin_sound = std::make_shared<const engine::AudioClip>(art::wheel_spin_sound(
+        art::make_sound(art::SoundId::WheelTick), FortuneWheelManager::kSpinSeconds,
+        FortuneWheelManager::kFullTurns + 22.5f));  // the clicks end on the sector's middle
     t.coin_sound = art::sound(art::SoundId::Coin);
     t.alert_sound = art::sound(art::SoundId::Alert);
     return t;
