@@ -28,7 +28,7 @@ HomeTuning make_default() {
         {23, {1010, 230}, 130, 7, 2.8f, 10},
         {41, {330, 420}, 80, 10, 3.9f, 8},
         {58, {1190, 150}, 70, 12, 3.1f, 7},
-        {80, {1150, 420}, 100, 8, 4.2f, 9},
+        {80, {1050, 440}, 100, 8, 4.2f, 9},  // clear of the share and rate buttons
     };
 
     using P = InfoRow::Picture;
