@@ -170,7 +170,7 @@ struct ShopLayout {
     engine::Vec2 number_center{640, 172};
     int number_font = 28;
     engine::Vec2 kite_center{640, 340};
-    float kite_size = 280;
+    float kite_size = 256;                 // twice the pictures' size: crisp edges
     float kite_plate = 330;                // the round light behind the kite
     engine::Vec2 name_center{640, 500};
     int name_font = 36;
@@ -182,8 +182,8 @@ struct ShopLayout {
     engine::Vec2 buy_center{640, 625};
     engine::Vec2 buy_size{520, 100};
     int price_font = 40;
-    engine::Vec2 buy_button_size{230, 76};
-    int buy_font = 30;
+    engine::Vec2 buy_button_size{250, 76};
+    int buy_font = 28;
     engine::Vec2 fly_center{1110, 640};
     engine::Vec2 fly_size{260, 90};
     int fly_font = 34;
@@ -198,8 +198,8 @@ struct ShopLayout {
     engine::Vec2 notice_center{640, 200};
     engine::Vec2 notice_size{640, 70};
     int notice_font = 28;
-    int burst_count = 40;
-    float burst_speed = 420;
+    int burst_count = 80;
+    float burst_speed = 620;
     float burst_seconds = 1.0f;
 };
 
@@ -220,7 +220,6 @@ struct ShopTexts {
     std::string short_body = "It costs {price}; you have {coins}.\nWatch a video for 1250 coins?";
     std::string watch_money = "Watch video";
     std::string later = "Later";
-    std::string videos_suffix = " videos";
     std::string no_videos = "Videos are not available right now";
 };
 
