@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render_pass.h"
 #include "engine/ui/ui.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/kite_fly.h"
+#include "game/home/fortune_wheel_manager.h"
 #include "game/home/home_screen.h"
 #include "game/level/playarea.h"
-#include "engine/prefs/prefs.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/scenes.h"
 #include "scenes/home/names.h"
@@ -77,15 +79,22 @@ engine::RectTransform* Autoplay::Sights::tap_rect(engine::World& w) { return see
 
 Autoplay::Autoplay(std::uint64_t seed, int level_limit) : rng_(seed ^ 0x6b697465ull), level_limit_(level_limit) {}
 
-bool Autoplay::done() const { return level_limit_ > 0 && stats_.levels >= level_limit_; }
+bool Autoplay::done() const { return level_limit_ > 0 && stats_.levels >= level_limit_ && held_; }
 
 std::string Autoplay::summary() const {
     if (level_limit_ > 0)
         return "levels=" + std::to_string(stats_.levels) + " won=" + std::to_string(stats_.won) +
                " lost=" + std::to_string(stats_.lost) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
-               " coins=" + std::to_string(stats_.coins) + " frames=" + std::to_string(stats_.frames);
+               " coins=" + std::to_string(stats_.coins) + " kites_owned=" + std::to_string(stats_.kites_owned) +
+               " spins=" + std::to_string(stats_.spins) + " frames=" + std::to_string(stats_.frames);
     return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
            " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
+}
+
+void Autoplay::note(engine::World& w, const char* what) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Autoplay %.2f s: %s", w.unscaled_time(), what);
+    w.log().write(line);
 }
 
 void Autoplay::on_log(std::string_view line) {
@@ -242,8 +251,14 @@ bool Autoplay::answer_screens(engine::World& w) {
         return g && g->active_in_hierarchy();
     };
     const char* answer = nullptr;
+    // The last level's screen is left up: the run ends on it.
+    if (last_level()) {
+        release_all(w);
+        release(w, menu_);
+        return true;
+    }
     if (up(level->Rate_Dialog)) answer = n::kRateLaterButton;
-    else if (up(level->LevelUP_Can)) answer = n::kNextButton;
+    else if (up(level->LevelUP_Can)) answer = shop_.wants_home(w) ? n::kLevelUpHomeButton : n::kNextButton;
     else if (up(level->GameOver_Can)) answer = n::kRetryButton;
     if (!answer) {
         screen_seen_at_ = -1;
@@ -275,10 +290,35 @@ bool Autoplay::leave_home(engine::World& w) {
         release(w, menu_);
         return true;
     }
+    if (bonus_and_wheel(w)) return true;
     const engine::GameObject* info = home->Info_Dialog.get();
+    const bool info_up = info && info->active_in_hierarchy();
+    const char* shop_tap = info_up ? nullptr : shop_.next_tap(w);
+    const char* answer = info_up ? home_names::kInfoOk : shop_tap ? shop_tap : home_names::kPlayButton;
     engine::Rect r;
-    if (widget_rect(w, info && info->active_in_hierarchy() ? home_names::kInfoOk : home_names::kPlayButton, r))
-        press(w, menu_, r.center());
+    if (widget_rect(w, answer, r)) press(w, menu_, r.center());
+    return true;
+}
+
+bool Autoplay::bonus_and_wheel(engine::World& w) {
+    HomeScreen* home = HomeScreen::instance.get();
+    auto is_up = [](const engine::Ref<engine::GameObject>& o) { return o.get() && o.get()->active_in_hierarchy(); };
+    auto tap_if_usable = [&](const char* name) {
+        auto* b = find_component<engine::Button>(w, name);
+        engine::Rect r;
+        if (b && b->interactable && widget_rect(w, name, r)) press(w, menu_, r.center());
+    };
+    if (is_up(home->DailyReward_Canvas)) {
+        tap_if_usable(home_names::kClaimButton);
+        return true;
+    }
+    if (!is_up(home->Spin_Canvas)) return false;
+    auto* wheel = home->Spin_Canvas.get()->get_component<FortuneWheelManager>();
+    // Count a spin when the wheel starts turning.
+    if (wheel && wheel->spinning() && !wheel_was_spinning_) ++stats_.spins;
+    wheel_was_spinning_ = wheel && wheel->spinning();
+    if (w.prefs().get_int(keys::TOTAL_SPIN) > 0) tap_if_usable(home_names::kTurnButton);
+    else if (!wheel_was_spinning_) tap_if_usable(home_names::kWheelBackButton);  // shown once the prize is in
     return true;
 }
 
@@ -314,20 +354,29 @@ void Autoplay::after_frame(engine::World& w) {
     if (patch == 1.0f && last_patch_ != 1.0f) {
         fight_start_ = w.time();
         plan_fight();
+        note(w, "string fight");
     }
     if (patch != 1.0f && last_patch_ == 1.0f) retarget_at_ = w.time() + 0.5;  // that one is settled
     last_patch_ = patch;
 
     const float cut = PlayArea::Cut_Kites;
-    if (cut > last_cut_kites_) stats_.rivals_cut += static_cast<int>(std::lround(cut - last_cut_kites_));
+    if (cut > last_cut_kites_) {
+        stats_.rivals_cut += static_cast<int>(std::lround(cut - last_cut_kites_));
+        note(w, "rival cut");
+    }
     last_cut_kites_ = cut;
 
     const int player_cut = Kite_Fly::Cut_PlayerKite;
-    if (player_cut == 1 && last_player_cut_ != 1) ++stats_.player_cuts;
+    if (player_cut == 1 && last_player_cut_ != 1) {
+        ++stats_.player_cuts;
+        note(w, "player's kite cut");
+    }
     last_player_cut_ = player_cut;
 
     // A level ends when its screen shows; the coins are paid by then.
     const PlayArea* level = PlayArea::instance.get();
+    if (level && level_seen_.get() != level) note(w, "level in play");
+    level_seen_ = PlayArea::instance;
     const auto up = [](const engine::Ref<engine::GameObject>& o) {
         const engine::GameObject* g = o.get();
         return g && g->active_in_hierarchy();
@@ -336,9 +385,14 @@ void Autoplay::after_frame(engine::World& w) {
     if ((won || lost) && !end_shown_) {
         ++stats_.levels;
         ++(won ? stats_.won : stats_.lost);
+        note(w, won ? "level-complete screen" : "game-over screen");
+        if (last_level()) last_end_at_ = w.time();
     }
+    if (last_level() && last_end_at_ >= 0) held_ = w.time() - last_end_at_ >= kLastScreenHold;
     end_shown_ = won || lost;
     stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
+    shop_.after_frame(w);
+    stats_.kites_owned = ShopTrip::kites_owned(w);
 }
 
 }  // namespace kite_app

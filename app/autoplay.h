@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay_shop.h"
 #include "app/player.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
 
 class AI_Kite;
+class PlayArea;
 namespace engine {
 class GameObject;
 class RectTransform;
@@ -34,6 +36,8 @@ struct AutoplayStats {
     int won = 0;
     int lost = 0;
     int coins = 0;   // the balance as last seen
+    int kites_owned = 0;
+    int spins = 0;   // fortune-wheel spins started
 };
 
 class Autoplay final : public Player {
@@ -50,14 +54,20 @@ public:
 
     const AutoplayStats& stats() const { return stats_; }
     // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
-    // "levels=N won=N lost=N rivals_cut=N coins=N frames=N"
+    // "levels=N won=N lost=N rivals_cut=N coins=N kites_owned=N frames=N"
     std::string summary() const override;
     bool done() const;
+    // The run's last level has ended (its screen shows or has shown).
+    bool last_level() const { return level_limit_ > 0 && stats_.levels >= level_limit_; }
+    const ShopTrip& shop_trip() const { return shop_; }
 
     // Share of fights in which it taps enough to win.
     static constexpr float kWinShare = 0.65f;
     // Seconds an end screen or the rate prompt is looked at before its button is pressed.
     static constexpr double kScreenPause = 1.5;
+    // Game seconds the last level's end screen stays up before the run ends, so a recording
+    // holds the end sound and the lowered music after it.
+    static constexpr double kLastScreenHold = 4.0;
 
 private:
     struct Pointer {
@@ -78,6 +88,10 @@ private:
     void refresh_rivals(engine::World& w);
     // On the home screen: past the info dialog, then Play. False elsewhere.
     bool leave_home(engine::World& w);
+    // The welcome bonus and the wheel, when their screens are up: claim, spin, then back out.
+    // True while it is busy with them.
+    bool bonus_and_wheel(engine::World& w);
+    bool wheel_was_spinning_ = false;
 
     // The widgets and kites it plays with, found by name once a scene and kept while there.
     class Sights {
@@ -100,6 +114,7 @@ private:
     engine::Random rng_;
     Sights sights_;
     AutoplayStats stats_;
+    ShopTrip shop_;
     Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 
     // Fight taps.
@@ -125,8 +140,15 @@ private:
     double overshoot_until_ = -1;
     engine::Vec2 steer_dir_{0, 1};  // screen direction, y down
 
+    // Logs what it saw and when, in real seconds since the start ("Autoplay 31.52 s: rival
+    // cut"), to set against a recording of the run.
+    void note(engine::World& w, const char* what);
+
     int level_limit_ = 0;
     bool end_shown_ = false;
+    engine::Ref<PlayArea> level_seen_;
+    double last_end_at_ = -1;  // game time the last level's screen showed
+    bool held_ = false;        // ... and it has stayed up long enough
     double screen_seen_at_ = -1;  // unscaled time
 };
 

@@ -6,6 +6,7 @@
 #include "game/shell/dialog_auto_close.h"
 #include "game/shell/scale_animation.h"
 #include "scenes/common/long_lived.h"
+#include "scenes/home/bonus_wheel.h"
 #include "scenes/home/decor.h"
 #include "scenes/home/dialogs.h"
 #include "scenes/home/names.h"
@@ -234,6 +235,7 @@ HomeScreen* build_home(engine::World& w, const HomeTuning& t) {
     screen->Rate_Dialog = d.rate;
     build_side_buttons(w, panel, screen, t, d);
     build_shop(w, panel, dialog_canvas, screen, t);
+    build_bonus_wheel(w, panel, screen, t);
     return screen;
 }
 

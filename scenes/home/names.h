@@ -62,4 +62,38 @@ inline constexpr const char* kWatchMoneyVideo = "BT_Watch_Money_Video";
 inline constexpr const char* kWatchLater = "BT_Watch_Later";
 inline constexpr const char* kNoVideoNotice = "No_Video_Notice";
 
+// Welcome bonus, fortune wheel, special reward, share and rate.
+inline constexpr const char* kBonusCanvas = "Bonus_Canvas";
+inline constexpr const char* kWelcomeBonus = "Welcome_Bonus";
+inline constexpr const char* kDailyRewardCanvas = "DailyReward_Canvas";
+inline constexpr const char* kClaimButton = "CLIMB_BT";
+inline constexpr const char* kRewardValueText = "Reward_Value_TXT";
+inline constexpr const char* kBonusDayPrefix = "Bonus_Day_";  // Bonus_Day_1 .. _7
+inline constexpr const char* kSpinCanvas = "Spin_Canvas";
+inline constexpr const char* kWheelCircle = "Circle";
+inline constexpr const char* kWheelPointer = "Wheel_Pointer";
+inline constexpr const char* kTurnButton = "TurnButton";
+inline constexpr const char* kWheelVideoButton = "WatchVideo_BT";
+inline constexpr const char* kSpinCountText = "Total_SPIN_Text";
+inline constexpr const char* kCoinsDeltaText = "CoinsDeltaText";
+inline constexpr const char* kCurrentCoinsText = "CurrentCoinsText";
+inline constexpr const char* kWheelBack = "Back_Enable";
+inline constexpr const char* kWheelBackButton = "BT_Wheel_Back";
+inline constexpr const char* kWheelNoVideo = "Wheel_No_Video_Notice";
+inline constexpr const char* kOpenWheelButton = "BT_Open_Wheel";
+inline constexpr const char* kSpecialReward = "Special_Reward";
+inline constexpr const char* kSpecialDialog = "Special_RWD_Dialog";
+inline constexpr const char* kSpecialBaseText = "SP_Rwd_TXT";
+inline constexpr const char* kSpecial25xText = "SP_RWD_25X_TXT";
+inline constexpr const char* kSpecialTake = "BT_SP_NO_THANKS";
+inline constexpr const char* kSpecialVideo = "BT_SP_25X_Video";
+inline constexpr const char* kSpecialNoVideo = "SP_No_Video_Notice";
+inline constexpr const char* kShareScript = "ShareApp_Rate_MoreGame";
+inline constexpr const char* kShareButton = "BT_Share";
+inline constexpr const char* kRateButton = "BT_RateUS";
+inline constexpr const char* kMoreGamesButton = "BT_MoreGame";
+inline constexpr const char* kShareDialog = "Share_Dialog";
+inline constexpr const char* kShareText = "Share_Text";
+inline constexpr const char* kShareOk = "BT_Share_OK";
+
 }  // namespace home_names

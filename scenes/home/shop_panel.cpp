@@ -59,7 +59,7 @@ engine::Text* build_question(engine::World& w, GameObject* canvas, HomeScreen* s
     GameObject* root = panel->parent()->parent();
     engine::Text* body = label(w, panel, "Body", "", d.body_font, {size.x - 60, 110}, {0, -5}, t.colors.cream);
     const float y = size.y * 0.5f - 60;
-    button(w, panel, yes.first, *yes.second, d.button_font, {d.button_size.x + 40, d.button_size.y}, {-140, y},
+    button(w, panel, yes.first, *yes.second, d.button_font, {d.button_size.x + 70, d.button_size.y}, {-140, y},
            art::UiImage::WideButton, t, clicked(screen, std::move(on_yes), root, yes_clicks));
     button(w, panel, no.first, *no.second, d.button_font, d.button_size, {150, y}, art::UiImage::WideButton, t,
            clicked(screen, [](HomeScreen&) {}, root));

@@ -9,6 +9,8 @@
 #include "art/sky.h"
 #include "art/sounds.h"
 #include "art/ui_skin.h"
+#include "art/wheel.h"
+#include "game/home/fortune_wheel_manager.h"
 #include "game/home/home_screen.h"
 
 namespace home {
@@ -58,6 +60,16 @@ HomeTuning make_default() {
     t.white = engine::make_texture("Home_White", engine::Image(4, 4, {255, 255, 255, 255}));
     t.click_sound = art::sound(art::SoundId::Click);
     t.buy_sound = art::sound(art::SoundId::Buy);
+
+    // The wheel's sector k sits k x 45 degrees counter-clockwise from the top; a spin turns the
+    // wheel clockwise and rests at -45 k, so sector k carries the payout of that resting angle.
+    std::vector<int> prizes;
+    for (int k = 0; k < art::kWheelSectors; ++k) prizes.push_back(FortuneWheelManager::coins_for_angle(-45 * k));
+    t.wheel_face = engine::make_texture("Fortune_Wheel", art::fortune_wheel(prizes));
+    t.wheel_pointer = engine::make_texture("Wheel_Pointer", art::wheel_pointer());
+    t.spin_sound = art::sound(art::SoundId::WheelTick);
+    t.coin_sound = art::sound(art::SoundId::Coin);
+    t.alert_sound = art::sound(art::SoundId::Alert);
     return t;
 }
 

@@ -170,7 +170,7 @@ struct ShopLayout {
     engine::Vec2 number_center{640, 172};
     int number_font = 28;
     engine::Vec2 kite_center{640, 340};
-    float kite_size = 280;
+    float kite_size = 256;                 // twice the pictures' size: crisp edges
     float kite_plate = 330;                // the round light behind the kite
     engine::Vec2 name_center{640, 500};
     int name_font = 36;
@@ -182,8 +182,8 @@ struct ShopLayout {
     engine::Vec2 buy_center{640, 625};
     engine::Vec2 buy_size{520, 100};
     int price_font = 40;
-    engine::Vec2 buy_button_size{230, 76};
-    int buy_font = 30;
+    engine::Vec2 buy_button_size{250, 76};
+    int buy_font = 28;
     engine::Vec2 fly_center{1110, 640};
     engine::Vec2 fly_size{260, 90};
     int fly_font = 34;
@@ -198,8 +198,8 @@ struct ShopLayout {
     engine::Vec2 notice_center{640, 200};
     engine::Vec2 notice_size{640, 70};
     int notice_font = 28;
-    int burst_count = 40;
-    float burst_speed = 420;
+    int burst_count = 80;
+    float burst_speed = 620;
     float burst_seconds = 1.0f;
 };
 
@@ -220,8 +220,100 @@ struct ShopTexts {
     std::string short_body = "It costs {price}; you have {coins}.\nWatch a video for 1250 coins?";
     std::string watch_money = "Watch video";
     std::string later = "Later";
-    std::string videos_suffix = " videos";
     std::string no_videos = "Videos are not available right now";
+};
+
+// ---- Welcome bonus, fortune wheel, special reward, share and rate ----
+
+struct BonusLayout {
+    engine::Vec2 panel_size{900, 560};
+    engine::Vec2 day_size{104, 130};       // one tile of the seven-day row
+    float day_spacing = 116;
+    float days_y = -90;                    // from the panel's middle
+    int day_font = 22;
+    float amount_y = 60;
+    int amount_font = 72;
+    float coin_size = 70;
+    engine::Vec2 claim_offset{0, 190};
+    engine::Vec2 claim_size{300, 96};
+    int claim_font = 40;
+    int burst_count = 48;
+    float burst_speed = 460;
+};
+
+struct WheelLayout {
+    engine::Vec2 wheel_center{430, 380};
+    float wheel_size = 560;
+    engine::Vec2 pointer_size{64, 80};
+    float side_x = 960;                    // the column of words and buttons
+    float title_y = 110;
+    int title_font = 56;
+    float spins_y = 190;
+    int spins_font = 34;
+    float last_win_y = 270;
+    int last_win_font = 28;
+    float delta_y = 340;
+    int delta_font = 64;
+    engine::Vec2 turn_size{300, 100};
+    float turn_y = 450;
+    int turn_font = 44;
+    engine::Vec2 video_size{360, 80};
+    float video_y = 560;
+    int video_font = 26;
+    engine::Vec2 back_center{80, 60};
+    float back_size = 80;
+    engine::Vec2 coins_center{1140, 40};
+    int coins_font = 34;
+    engine::Vec2 notice_center{960, 640};
+    int notice_font = 24;
+    engine::Vec2 open_center{70, 370};     // the home panel's wheel button, above "?"
+    float open_size = 84;
+    int open_font = 22;
+};
+
+struct SpecialLayout {
+    engine::Vec2 panel_size{760, 440};
+    int body_font = 28;
+    float amounts_y = 30;
+    int amount_font = 52;
+    float buttons_y = 150;
+    engine::Vec2 button_size{300, 80};
+    int button_font = 28;
+};
+
+struct ShareLayout {
+    engine::Vec2 share_center{1210, 370};  // round buttons down the right edge
+    engine::Vec2 rate_center{1210, 470};
+    engine::Vec2 more_center{1210, 570};
+    float button_size = 84;
+    int button_font = 20;
+    engine::Vec2 dialog_size{820, 360};
+    int text_font = 24;
+};
+
+struct BonusWheelTexts {
+    std::string bonus_title = "Daily Bonus";
+    std::string day_prefix = "Day ";
+    std::string claimed = "\u2713";  // a tick
+    std::string claim = "CLAIM";
+    std::string bonus_note = "Come back tomorrow for the next day's coins";
+    std::string wheel_title = "Fortune Wheel";
+    std::string last_win = "Last win";
+    std::string turn = "SPIN";
+    std::string watch_video = "Watch a video: +1 spin";
+    std::string back = "X";
+    std::string open_wheel = "Spin";
+    std::string no_videos = "Videos are not available right now";
+    std::string special_title = "Special Reward!";
+    std::string special_body = "Three more levels flown: a gift for you.";
+    std::string take = "Take coins";
+    std::string watch_25x = "Video: x25";
+    std::string share = "Share";
+    std::string rate = "Rate";
+    std::string more = "More";
+    std::string share_title = "Share Kite Fight";
+    std::string copied = "Copied to the clipboard: paste it to a friend.";
+    std::string ok = "OK";
 };
 
 struct HomeTuning {
@@ -247,6 +339,19 @@ struct HomeTuning {
     engine::TexturePtr white;                  // plain panels and rims
     engine::AudioClipPtr click_sound;
     engine::AudioClipPtr buy_sound;
+
+    // Welcome bonus, fortune wheel, special reward, share and rate.
+    BonusLayout bonus;
+    WheelLayout wheel;
+    SpecialLayout special;
+    ShareLayout share;
+    BonusWheelTexts bonus_texts;
+    std::string store_link_base = "https://play.google.com";  // scheme and host of the store's pages
+    engine::TexturePtr wheel_face;     // prizes painted where the payout table rests them
+    engine::TexturePtr wheel_pointer;
+    engine::AudioClipPtr spin_sound;   // the wheel turning
+    engine::AudioClipPtr coin_sound;   // coins collected
+    engine::AudioClipPtr alert_sound;  // a screen opens
 
     // The sky and skyline for a stored weather, the nearest one when it is outside the list.
     int weather_index(int weather) const;

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "game/flight/flight_rules.h"
+#include "game/level/playarea.h"
 
 namespace kite_fly {
 
@@ -69,18 +70,25 @@ bool BackKeyPause::press(const std::string& name) {
     return true;
 }
 
+bool BackKeyPause::pause_level() {
+    // Once the level has ended its end screen is up, and an ad over it takes the focus:
+    // pausing then would freeze the end sequence under the screen.
+    if (PlayArea::IS_Comp_Fail || world().find(resume_button)) return false;
+    return press(pause_button);
+}
+
 void BackKeyPause::update() {
     if (!world().input().back_key_this_frame()) return;
     // The menu's resume button is only on screen while paused.
-    if (!press(resume_button)) press(pause_button);
+    if (!press(resume_button)) pause_level();
 }
 
 void BackKeyPause::on_application_focus(bool focused) {
-    if (!focused && !world().find(resume_button)) press(pause_button);
+    if (!focused) pause_level();
 }
 
 void BackKeyPause::on_application_pause(bool paused) {
-    if (paused && !world().find(resume_button)) press(pause_button);
+    if (paused) pause_level();
 }
 
 }  // namespace kite_fly

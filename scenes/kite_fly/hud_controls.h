@@ -53,7 +53,8 @@ private:
 };
 
 // The device's back key (Escape on a desktop) presses the level's pause button, and while
-// the pause menu is up its resume button. Losing the window or being minimised pauses too.
+// the pause menu is up its resume button. Losing the window or being minimised pauses too,
+// while the level is in play: after its end the end screens have the say.
 class BackKeyPause : public engine::Behaviour {
 public:
     std::string pause_button = kite_fly_names::kPauseButton;
@@ -66,6 +67,8 @@ public:
 private:
     // Presses the named button if it is on screen and can be pressed.
     bool press(const std::string& name);
+    // Presses the pause button while the level is in play and not paused yet.
+    bool pause_level();
 };
 
 }  // namespace kite_fly

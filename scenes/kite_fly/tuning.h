@@ -28,7 +28,7 @@ struct CameraTuning {
     float aim_along_string = 0.8f;
     float aim_drop = 1.5f;
     float ease_per_second = 2.5f;  // how quickly the aim catches up, frame-rate independent
-    float min_pitch = -5.0f;       // degrees, positive is up: the far city, not the terrace floor
+    float min_pitch = 5.0f;        // degrees, positive is up: the sky over the city, not the floor
     float max_pitch = 65.0f;
     float max_yaw = 80.0f;         // either side of straight ahead
     // However the aim eases, the player's kite stays this many degrees inside the picture's

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <sstream>
 
 #include "app/app.h"
+#include "app/autoplay.h"
+#include "scenes/home/tuning.h"
 #include "test_util.h"
 
 namespace {
@@ -62,22 +66,73 @@ TEST(Autoplay, LosesSomeAndRestartsAfterwards) {
     EXPECT_GT(t.fights, t.player_cut + 1);  // it kept fighting after being cut
 }
 
-TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
-    std::ostringstream out, err;
-    const int code = kite_app::run({"--headless", "--autoplay", "--levels", "5", "--seed", "1", "--data-dir",
-                                    test_util::temp_dir("autoplay-levels")},
-                                   out, err);
-    ASSERT_EQ(code, 0) << err.str();
-    const std::string line = out.str();
-    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, end = -1;
+namespace {
+
+struct LevelsRun {
+    int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, kites_owned = -1, spins = -1;
     long long frames = -1;
-    std::sscanf(line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d frames=%lld\n%n", &levels, &won, &lost,
-                &rivals, &coins, &frames, &end);
-    ASSERT_EQ(end, static_cast<int>(line.size())) << "not the one summary line: '" << line << "'";
-    EXPECT_EQ(levels, 5);
-    EXPECT_EQ(won + lost, 5);
-    EXPECT_GE(rivals, 2 * won) << "a won level cut its target, two at least";
-    // First-run coins, 15 to 24 a rival cut, and 30 to 44 a rival for each won level.
-    EXPECT_GE(coins, 100 + rivals * 15);
-    EXPECT_GT(frames, 5 * 180) << "each level has its two seconds before the screen";
+    std::string line, log;
+};
+
+LevelsRun autoplay_levels(const char* levels, const std::string& tag) {
+    std::ostringstream out, err;
+    const int code = kite_app::run({"--headless", "--autoplay", "--levels", levels, "--seed", "1", "--log", "--data-dir",
+                                    test_util::temp_dir(tag)},
+                                   out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    LevelsRun r;
+    r.line = out.str();
+    r.log = err.str();
+    int end = -1;
+    std::sscanf(r.line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d kites_owned=%d spins=%d frames=%lld\n%n",
+                &r.levels, &r.won, &r.lost, &r.rivals, &r.coins, &r.kites_owned, &r.spins, &r.frames, &end);
+    EXPECT_EQ(end, static_cast<int>(r.line.size())) << "not the one summary line: '" << r.line << "'";
+    return r;
+}
+
+// The kite the bot's log says it bought and the one it says the next level flew, or 0.
+int logged_kite(const std::string& log, const std::string& what) {
+    const auto at = log.find("Autoplay " + what + " kite ");
+    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + what.size() + 15);
+}
+
+}  // namespace
+
+TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
+    const LevelsRun r = autoplay_levels("5", "autoplay-levels");
+    EXPECT_EQ(r.levels, 5);
+    EXPECT_EQ(r.won + r.lost, 5);
+    EXPECT_GE(r.rivals, 2 * r.won) << "a won level cut its target, two at least";
+    // First-run coins, the welcome bonus (30 to 79) and the wheel's prize (10 at least), 15 to
+    // 24 a rival cut, and 30 to 44 a rival for each won level, less what a kite from the shop cost.
+    EXPECT_EQ(r.spins, 1) << "the bonus's one spin, taken on the wheel";
+    const int bought = logged_kite(r.log, "bought");
+    const int spent = bought ? home::default_tuning().prices.list(96)[static_cast<std::size_t>(bought - 1)] : 0;
+    EXPECT_GE(r.coins, 100 + 30 + 10 + r.rivals * 15 - spent);
+    EXPECT_GT(r.frames, 5 * 180) << "each level has its two seconds before the screen";
+}
+
+TEST(Autoplay, BuysTheFirstCoinKiteItCanAffordAndFliesIt) {
+    const LevelsRun r = autoplay_levels("12", "autoplay-shop");
+    EXPECT_EQ(r.levels, 12);
+    EXPECT_EQ(r.kites_owned, 2) << "kite 1 and the one bought";
+    const int bought = logged_kite(r.log, "bought");
+    EXPECT_EQ(bought, 2) << "the cheapest coin kite is the first the coins reach";
+    EXPECT_EQ(logged_kite(r.log, "flies"), bought) << "the next level flies the kite bought";
+}
+
+TEST(Autoplay, TheLastLevelsScreenStaysUpBeforeTheRunEnds) {
+    // The run's frames go on for the hold after the screen shows, so a recording keeps the end
+    // sound and the lowered music after it; no second level starts meanwhile.
+    const LevelsRun r = autoplay_levels("1", "autoplay-hold");
+    EXPECT_EQ(r.levels, 1);
+    const auto at = r.log.find(" screen\n");
+    ASSERT_NE(at, std::string::npos) << r.log;
+    const auto from = r.log.rfind("Autoplay ", at);
+    ASSERT_NE(from, std::string::npos);
+    const double shown = std::atof(r.log.c_str() + from + 9);
+    EXPECT_EQ(r.log.find("level in play", at), std::string::npos) << "no second level was played";
+    const double ran = static_cast<double>(r.frames) / 60.0;
+    EXPECT_GE(ran, shown + kite_app::Autoplay::kLastScreenHold - 1e-6);
+    EXPECT_LT(ran, shown + kite_app::Autoplay::kLastScreenHold + 0.1);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/home/home_screen.h"
@@ -54,11 +55,19 @@ protected:
         register_scenes(w);
         // The play buttons go through the loading scene; here it is an empty stand-in.
         if (!w.has_scene("Loading")) w.register_scene("Loading", 1, [](World&) {});
+        bonus_taken_today();  // the bonus's own tests open it again
     }
 
     void open_home() {
         ASSERT_TRUE(w.load_scene_now("Home"));
         w.step(kDt);
+    }
+
+    // The daily bonus already taken today, so its screen stays shut over the home screen.
+    void bonus_taken_today() {
+        prefs().set_string(keys::ACCEPT_DAY, w.test_device().clock.weekday_name());
+        prefs().set_int(keys::FIRSTTIME_SET, keys::kMarkerDone);
+        prefs().set_int(keys::INC_VALUE, 2);
     }
 
     HomeScreen* screen() { return HomeScreen::instance.get(); }

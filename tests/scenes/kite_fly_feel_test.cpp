@@ -383,14 +383,20 @@ TEST(BackKeyPause, LosingTheWindowPausesAndComingBackDoesNotResume) {
     }
 }
 
-TEST(BackKeyPause, NothingHappensWithoutAPauseButtonOnScreen) {
-    PauseRig r;
-    r.pause->game_object().set_active(false);  // an end screen is up
-    r.key(engine::Key::Escape);
-    r.w.send_application_focus(false);
-    r.w.step(kDt);
-    EXPECT_FALSE(r.paused());
-    EXPECT_EQ(r.pauses, 0);
+TEST(BackKeyPause, NothingHappensWithoutAPauseButtonOnScreenOrAfterTheLevelsEnd) {
+    for (bool ended : {false, true}) {
+        fresh_level::reset_level_flags();
+        PauseRig r;
+        if (ended) PlayArea::IS_Comp_Fail = true;  // an end screen is up; an ad over it takes the focus
+        else r.pause->game_object().set_active(false);
+        r.key(engine::Key::Escape);
+        r.w.send_application_focus(false);
+        r.w.send_application_pause(true);
+        r.w.step(kDt);
+        EXPECT_FALSE(r.paused()) << ended;
+        EXPECT_EQ(r.pauses, 0) << ended;
+    }
+    fresh_level::reset_level_flags();
 }
 
 // In the level itself: Escape presses the level's pause button and then its resume button;
@@ -429,4 +435,48 @@ TEST_F(FeelScene, EscapeAndALostWindowPauseTheLevel) {
     w.send_application_pause(true);  // minimised
     w.step(kDt);
     EXPECT_TRUE(w.find(n::kPauseCanvas));
+}
+
+// The player's kite and string are the easiest things to find: drawn over the rivals', the
+// kite in its full colours under the dim night light, the string over a band of its own that
+// goes with it when the kite is cut.
+TEST(PlayersKiteStandsOut, OverTheRivalsInFullColourWithABandUnderTheString) {
+    for (int weather : {1, 3}) {
+        fresh_level::reset_level_flags();
+        World w;
+        w.random().seed(11);
+        w.prefs().set_int(keys::SelectedWeather, weather);
+        w.prefs().set_int(keys::SELECTED_KITE, 1);
+        const kite_fly::KiteFlyTuning t = kite_fly::default_tuning();
+        register_scenes(w, t);
+        ASSERT_TRUE(w.load_scene_now("Kite_Fly"));
+        w.run_seconds(1.0, kDt);
+
+        auto* kite = find_component<engine::MeshRenderer>(w, n::kPlayerKite);
+        ASSERT_TRUE(kite);
+        int rivals = 0;
+        for (auto& o : w.objects()) {
+            if (!o->is_alive() || o->name() != n::kRivalKite) continue;
+            ++rivals;
+            EXPECT_LT(o->get_component<engine::MeshRenderer>()->sorting_order, kite->sorting_order);
+        }
+        EXPECT_GT(rivals, 0);
+        const engine::Color tint = kite->shared_materials()[0]->color();
+        const engine::Color light = w.render_settings().ambient_light;
+        EXPECT_NEAR(tint.r * light.r, 1.0f, 1e-4f) << "weather " << weather;
+        EXPECT_NEAR(tint.b * light.b, 1.0f, 1e-4f) << "weather " << weather;
+
+        auto* string = find_component<engine::LineRenderer>(w, n::kPlayerLine);
+        auto* band = find_component<engine::LineRenderer>(w, n::kPlayerLineHalo);
+        ASSERT_TRUE(string && band);
+        EXPECT_EQ(band->positions, string->positions);
+        EXPECT_GT(band->start_width, string->start_width);
+        EXPECT_LT(band->sorting_order, string->sorting_order) << "under the string";
+        EXPECT_EQ(band->start_color, t.player.halo_colors[static_cast<std::size_t>(weather - 1)]);
+        Kite_Fly::Cut_PlayerKite = 1;
+        w.run_frames(3, kDt);
+        EXPECT_FALSE(string->enabled());
+        EXPECT_FALSE(band->enabled()) << "it goes with the string";
+    }
+    fresh_level::reset_level_flags();
 }

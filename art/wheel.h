@@ -1,0 +1,25 @@
+#pragma once
+// The fortune wheel's face: eight coloured sectors with their coin prizes written on them, a
+// gold rim with lamps and a hub; and the pointer that sits over the wheel's top.
+#include <array>
+#include <span>
+
+#include "art/color.h"
+#include "engine/render/image.h"
+
+namespace art {
+
+constexpr int kWheelSectors = 8;
+
+// Sector k is centred k x 45 degrees counter-clockwise from the top of the picture.
+std::array<Color, kWheelSectors> wheel_sector_colors();
+// Which sector a point of the face belongs to, by its angle counter-clockwise from the top
+// (degrees, any value).
+int wheel_sector_at(float degrees_ccw_from_top);
+
+// `prizes[k]` is written on sector k. Square, `size` pixels.
+engine::Image fortune_wheel(std::span<const int> prizes, int size = 512);
+// Points down at the wheel; its tip is the middle of the bottom edge.
+engine::Image wheel_pointer();
+
+}  // namespace art
