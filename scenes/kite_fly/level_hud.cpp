@@ -41,7 +41,7 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     fill_img->fill_method = engine::FillMethod::Horizontal;
     fill_img->fill_amount = 0.0f;
     level->Target_FillBar = fill_img;
-    caption(w, bar, "Caption", "Cut the rival kites", h.bar_caption_font, {h.bar_size.x, 26}, h.bar_caption_offset,
+    label(w, bar, "Caption", "Cut the rival kites", h.bar_caption_font, {h.bar_size.x, 26}, h.bar_caption_offset,
             s.cream);
 
     // Top right: the coin balance and the pause button.
@@ -50,7 +50,7 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     GameObject* icon = w.create("Coin_Icon", coins);
     centred(icon, {h.coin_icon_size, h.coin_icon_size}, {-h.coins_size.x * 0.5f + h.coin_icon_size * 0.5f, 0});
     picture(icon, skin(a, art::UiImage::CoinIcon));
-    engine::Text* total = caption(w, coins, n::kCoinText, "0", h.coins_font,
+    engine::Text* total = label(w, coins, n::kCoinText, "0", h.coins_font,
                                   {h.coins_size.x - h.coin_icon_size - 8, h.coins_size.y},
                                   {h.coin_icon_size * 0.5f + 4, 0}, s.gold);
     total->align = engine::TextAlign::Left;
