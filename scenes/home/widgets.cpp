@@ -18,6 +18,18 @@ engine::Button* button(engine::World& w, GameObject* parent, const char* name, c
     return b;
 }
 
+engine::Text* coin_counter(engine::World& w, GameObject* parent, const char* name, const char* text_name,
+                           Vec2 center, int font, const HomeTuning& t) {
+    GameObject* coins = w.create(name, parent);
+    place(coins, center, {220, 56});
+    GameObject* icon = w.create("Coin_Icon", coins);
+    centred(icon, {48, 48}, {-84, 0});
+    picture(icon, skin(t, art::UiImage::CoinIcon));
+    engine::Text* total = label(w, coins, text_name, "0", font, {160, 50}, {24, 0}, t.colors.gold);
+    total->align = engine::TextAlign::Left;
+    return total;
+}
+
 GameObject* dialog(engine::World& w, GameObject* canvas, const char* name, Vec2 size, const std::string& title,
                    const HomeTuning& t) {
     const DialogLayout& d = t.dialogs;

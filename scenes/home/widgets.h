@@ -24,6 +24,11 @@ engine::Button* button(engine::World& w, engine::GameObject* parent, const char*
                        int font, engine::Vec2 size, engine::Vec2 offset, art::UiImage look, const HomeTuning& t,
                        std::function<void()> clicked);
 
+// A coin total: the coin picture and, right of it, the number (named `text_name`), placed by
+// its centre in the layout.
+engine::Text* coin_counter(engine::World& w, engine::GameObject* parent, const char* name, const char* text_name,
+                           engine::Vec2 center, int font, const HomeTuning& t);
+
 // A dialog: a shade over the whole screen that takes every touch, and a framed panel in the
 // middle. Returns the panel; the dialog's root (the shade) is its parent. Starts closed.
 engine::GameObject* dialog(engine::World& w, engine::GameObject* canvas, const char* name, engine::Vec2 size,

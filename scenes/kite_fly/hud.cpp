@@ -91,12 +91,7 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     // Distance read-out; the kite writes "<m><size=20>mtr</size>" into it every frame.
     GameObject* dist = w.create(n::kDistanceText, canvas);
     place(dist, h.distance_center, h.distance_size);
-    auto* dist_txt = dist->add_component<engine::Text>();
-    dist_txt->text = "0<size=20>mtr</size>";
-    dist_txt->font_size = h.distance_font;
-    dist_txt->bold = true;
-    dist_txt->raycast_target = false;
-    hud.distance = dist_txt;
+    hud.distance = widgets::words(dist, "0<size=20>mtr</size>", h.distance_font, {1, 1, 1, 1});
 
     // Tap button: pulses while a string fight runs; Space taps it too.
     GameObject* tap = w.create(n::kTapButton, canvas);
@@ -149,11 +144,7 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     // Coin pop-up for a cut rival: shown by the level controller, hides itself shortly after.
     GameObject* popup = w.create(n::kCoinPopup, canvas);
     place(popup, h.coin_popup_center, h.coin_popup_size);
-    auto* popup_txt = popup->add_component<engine::Text>();
-    popup_txt->font_size = h.coin_popup_font;
-    popup_txt->bold = true;
-    popup_txt->color = h.coin_color;
-    popup_txt->raycast_target = false;
+    auto* popup_txt = widgets::words(popup, "", h.coin_popup_font, h.coin_color);
     popup->add_component<Dialog_Auto_Close>();
     GameObject* coin = w.create("Coin_Icon", popup);
     centred(coin, {h.coin_icon_size, h.coin_icon_size}, h.coin_icon_offset);

@@ -24,13 +24,7 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     // Top left: which level, and how far through it the player is.
     GameObject* lvl = w.create(n::kLevelText, canvas);
     place(lvl, h.level_center, h.level_size);
-    auto* lvl_txt = lvl->add_component<engine::Text>();
-    lvl_txt->text = "LEVEL - 1";
-    lvl_txt->font_size = h.level_font;
-    lvl_txt->bold = true;
-    lvl_txt->color = s.cream;
-    lvl_txt->raycast_target = false;
-    level->Current_Level_TXT = lvl_txt;
+    level->Current_Level_TXT = widgets::words(lvl, "LEVEL - 1", h.level_font, s.cream);
 
     GameObject* bar = w.create("Target_Bar", canvas);
     place(bar, h.bar_center, h.bar_size);
