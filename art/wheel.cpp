@@ -1,5 +1,6 @@
 #include "art/wheel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -117,6 +118,29 @@ engine::Image wheel_pointer() {
     fill_circle(img, {32, 20}, 7, rgb(255, 220, 90));
     bleed_edges(img);
     return img;
+}
+
+engine::AudioClip wheel_spin_sound(const engine::AudioClip& tick, float seconds, float degrees) {
+    engine::AudioClip out;
+    out.name = "Wheel_Spin";
+    out.sample_rate = tick.sample_rate;
+    const float rate = static_cast<float>(tick.sample_rate);
+    out.samples.assign(static_cast<std::size_t>(seconds * rate) + tick.samples.size(), 0.0f);
+    auto turned = [&](float t) {  // degrees turned after t seconds
+        const float u = t / seconds;
+        return degrees * u * u * u * (u * (6.0f * u - 15.0f) + 10.0f);
+    };
+    for (float border = 22.5f; border < degrees; border += 45.0f) {
+        float lo = 0, hi = seconds;  // the curve only rises: halve the interval down to a sample
+        for (int i = 0; i < 30; ++i) {
+            const float mid = (lo + hi) * 0.5f;
+            (turned(mid) < border ? lo : hi) = mid;
+        }
+        const auto at = static_cast<std::size_t>(hi * rate);
+        for (std::size_t i = 0; i < tick.samples.size() && at + i < out.samples.size(); ++i)
+            out.samples[at + i] = std::clamp(out.samples[at + i] + tick.samples[i] * 0.7f, -1.0f, 1.0f);
+    }
+    return out;
 }
 
 }  // namespace art

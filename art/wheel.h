@@ -5,6 +5,7 @@
 #include <span>
 
 #include "art/color.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/image.h"
 
 namespace art {
@@ -21,5 +22,10 @@ int wheel_sector_at(float degrees_ccw_from_top);
 engine::Image fortune_wheel(std::span<const int> prizes, int size = 512);
 // Points down at the wheel; its tip is the middle of the bottom edge.
 engine::Image wheel_pointer();
+
+// The wheel turning: one `tick` each time a sector border passes the pointer, over a turn of
+// `degrees` in `seconds` that starts and stops smoothly (the spin's own curve), so the clicks
+// race and then slow to the stop.
+engine::AudioClip wheel_spin_sound(const engine::AudioClip& tick, float seconds, float degrees);
 
 }  // namespace art

@@ -142,7 +142,7 @@ GameObject* build_wheel(engine::World& w, GameObject* canvas, HomeScreen* screen
     const BonusWheelTexts& x = t.bonus_texts;
     GameObject* root = w.create(n::kSpinCanvas, canvas);
     stretched(root);
-    picture(root, t.white, {0.10f, 0.03f, 0.16f, 0.94f}, true);  // takes every touch behind it
+    picture(root, t.white, {0.10f, 0.03f, 0.16f, 1.0f}, true);  // takes every touch behind it
     auto* wheel = root->add_component<FortuneWheelManager>();
 
     GameObject* circle = w.create(n::kWheelCircle, root);

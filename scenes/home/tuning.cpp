@@ -1,6 +1,7 @@
 #include "scenes/home/tuning.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "art/city.h"
@@ -27,7 +28,7 @@ HomeTuning make_default() {
         {23, {1010, 230}, 130, 7, 2.8f, 10},
         {41, {330, 420}, 80, 10, 3.9f, 8},
         {58, {1190, 150}, 70, 12, 3.1f, 7},
-        {80, {1150, 420}, 100, 8, 4.2f, 9},
+        {80, {1050, 440}, 100, 8, 4.2f, 9},  // clear of the share and rate buttons
     };
 
     using P = InfoRow::Picture;
@@ -67,7 +68,9 @@ HomeTuning make_default() {
     for (int k = 0; k < art::kWheelSectors; ++k) prizes.push_back(FortuneWheelManager::coins_for_angle(-45 * k));
     t.wheel_face = engine::make_texture("Fortune_Wheel", art::fortune_wheel(prizes));
     t.wheel_pointer = engine::make_texture("Wheel_Pointer", art::wheel_pointer());
-    t.spin_sound = art::sound(art::SoundId::WheelTick);
+    t.spin_sound = std::make_shared<const engine::AudioClip>(art::wheel_spin_sound(
+        art::make_sound(art::SoundId::WheelTick), FortuneWheelManager::kSpinSeconds,
+        FortuneWheelManager::kFullTurns + 22.5f));  // the clicks end on the sector's middle
     t.coin_sound = art::sound(art::SoundId::Coin);
     t.alert_sound = art::sound(art::SoundId::Alert);
     return t;

@@ -10,6 +10,7 @@
 #include "art/wheel.h"
 #include "engine/device/device.h"
 #include "engine/render/render_pass.h"
+#include "game/ads/aio_ads_manager.h"
 #include "game/home/fortune_wheel_manager.h"
 #include "game/home/special_reward_manager.h"
 #include "scenes/home/tuning.h"
@@ -137,5 +138,25 @@ TEST_F(HomeSceneTest, ShareShowsTheTextOnTheDesktopAndRateOpensTheStore) {
     EXPECT_EQ(w.test_device().opened_urls[0].rfind(home::default_tuning().store_link_base + "/store/apps/details?id=", 0), 0u);
     EXPECT_EQ(prefs().get_int(keys::RateUS_Click), 1);
 }
+
+TEST_F(HomeSceneTest, WithNoAdServiceTheVideoButtonsSaySoPlainly) {
+    prefs().set_int(keys::FirstTime_Open, keys::kMarkerDone);
+    prefs().set_int(keys::OPEN_SP_REWARD_DIALOG, 1);
+    open_home();
+    ASSERT_NE(AIO_Ads_Manager::instance.get(), nullptr) << "the scene brings the facade";
+    w.destroy(&AIO_Ads_Manager::instance.get()->game_object());
+    w.step(kDt);
+    tap(n::kSpecialVideo);
+    EXPECT_TRUE(shown(w, n::kSpecialNoVideo));
+    EXPECT_TRUE(shown(w, n::kSpecialDialog)) << "the offer stays";
+    tap(n::kSpecialTake);
+    tap(n::kOpenWheelButton);
+    tap(n::kWheelVideoButton);
+    EXPECT_TRUE(shown(w, n::kWheelNoVideo));
+    EXPECT_EQ(prefs().get_int(keys::RWD_VIDEO_CALL), 1) << "the request is still marked";
+    w.run_seconds(2.0, kDt);
+    EXPECT_FALSE(shown(w, n::kWheelNoVideo)) << "and the notice goes by itself";
+}
+
 
 }  // namespace
