@@ -77,7 +77,8 @@ engine::RectTransform* Autoplay::Sights::slider_rect(engine::World& w) { return 
 engine::RectTransform* Autoplay::Sights::stick_rect(engine::World& w) { return seen(w, stick_rect_, n::kJoystick); }
 engine::RectTransform* Autoplay::Sights::tap_rect(engine::World& w) { return seen(w, tap_rect_, n::kTapButton); }
 
-Autoplay::Autoplay(std::uint64_t seed, int level_limit) : rng_(seed ^ 0x6b697465ull), level_limit_(level_limit) {}
+Autoplay::Autoplay(std::uint64_t seed, int level_limit)
+    : rng_(seed ^ 0x6b697465ull), ads_(seed), level_limit_(level_limit) {}
 
 bool Autoplay::done() const { return level_limit_ > 0 && stats_.levels >= level_limit_ && held_; }
 
@@ -86,7 +87,8 @@ std::string Autoplay::summary() const {
         return "levels=" + std::to_string(stats_.levels) + " won=" + std::to_string(stats_.won) +
                " lost=" + std::to_string(stats_.lost) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
                " coins=" + std::to_string(stats_.coins) + " kites_owned=" + std::to_string(stats_.kites_owned) +
-               " spins=" + std::to_string(stats_.spins) + " frames=" + std::to_string(stats_.frames);
+               " spins=" + std::to_string(stats_.spins) + ads_.summary_part() +
+               " frames=" + std::to_string(stats_.frames);
     return "fights=" + std::to_string(stats_.fights) + " rivals_cut=" + std::to_string(stats_.rivals_cut) +
            " player_cut=" + std::to_string(stats_.player_cuts) + " frames=" + std::to_string(stats_.frames);
 }
@@ -250,18 +252,16 @@ bool Autoplay::answer_screens(engine::World& w) {
         const engine::GameObject* g = o.get();
         return g && g->active_in_hierarchy();
     };
-    const char* answer = nullptr;
     // The last level's screen is left up: the run ends on it.
     if (last_level()) {
         release_all(w);
         release(w, menu_);
         return true;
     }
-    if (up(level->Rate_Dialog)) answer = n::kRateLaterButton;
-    else if (up(level->LevelUP_Can)) answer = shop_.wants_home(w) ? n::kLevelUpHomeButton : n::kNextButton;
-    else if (up(level->GameOver_Can)) answer = n::kRetryButton;
-    if (!answer) {
+    const bool rate = up(level->Rate_Dialog), won = up(level->LevelUP_Can), lost = up(level->GameOver_Can);
+    if (!rate && !won && !lost) {
         screen_seen_at_ = -1;
+        ads_.screen_gone();
         return false;
     }
     release_all(w);
@@ -272,8 +272,13 @@ bool Autoplay::answer_screens(engine::World& w) {
     // A moment to read the screen first, as a player would.
     if (screen_seen_at_ < 0) screen_seen_at_ = w.unscaled_time();
     if (w.unscaled_time() - screen_seen_at_ < kScreenPause) return true;
+    // A trip to the shop comes first; else now and then the screen's video.
+    const char* answer = rate                   ? n::kRateLaterButton
+                         : won && shop_.wants_home(w) ? n::kLevelUpHomeButton
+                         : won                  ? ads_.choose(w, n::kTripleRewardButton, n::kNextButton)
+                                                : ads_.choose(w, n::kSkipLevelButton, n::kRetryButton);
     engine::Rect r;
-    if (widget_rect(w, answer, r)) {
+    if (answer && widget_rect(w, answer, r)) {
         press(w, menu_, r.center());
         screen_seen_at_ = -1;
         target_ = nullptr;
@@ -326,6 +331,11 @@ void Autoplay::before_frame(engine::World& w) {
     // The level's flags are statics: until the scene's first frame has reset them they may
     // hold whatever an earlier level left there.
     if (stats_.frames == 0) return;
+    if (AdWatch::ad_up(w)) {  // a player sits through the ad
+        release_all(w);
+        release(w, menu_);
+        return;
+    }
     if (leave_home(w)) return;
     if (answer_screens(w)) return;
     if (Kite_Fly::Cut_PlayerKite == 1 || !sights_.kite(w)) {
@@ -393,6 +403,7 @@ void Autoplay::after_frame(engine::World& w) {
     stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
     shop_.after_frame(w);
     stats_.kites_owned = ShopTrip::kites_owned(w);
+    ads_.after_frame(w);
 }
 
 }  // namespace kite_app

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/autoplay_shop.h"
+#include "app/autoplay_ads.h"
 #include "app/player.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
@@ -53,8 +54,10 @@ public:
     void on_log(std::string_view line) override;
 
     const AutoplayStats& stats() const { return stats_; }
+    const AdCounts& ad_counts() const { return ads_.counts(); }
     // "fights=N rivals_cut=N player_cut=N frames=N", or with a level limit
-    // "levels=N won=N lost=N rivals_cut=N coins=N kites_owned=N frames=N"
+    // "levels=N won=N lost=N rivals_cut=N coins=N kites_owned=N spins=N interstitials=N rewarded=N
+    // events=N frames=N"
     std::string summary() const override;
     bool done() const;
     // The run's last level has ended (its screen shows or has shown).
@@ -114,6 +117,7 @@ private:
     engine::Random rng_;
     Sights sights_;
     AutoplayStats stats_;
+    AdWatch ads_;
     ShopTrip shop_;
     Pointer slider_{21}, stick_{22}, tap_{23}, menu_{24};
 

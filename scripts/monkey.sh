@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the game headless under the monkey, one run per seed, a few at a time, each in a fresh
-# save folder. Fails when any run does not end clean (a crash, a sanitizer report, an exit
-# code other than 0), and shows that run's output.
+# save folder, with every ad network filling at random. Fails when any run does not end clean
+# (a crash, a sanitizer report, an exit code other than 0) or did not visit all three scenes,
+# and shows that run's output.
 # Usage: monkey.sh GAME FRAMES PARALLEL SEED...
 set -euo pipefail
 
@@ -16,9 +17,19 @@ trap 'rm -rf "$WORK"' EXIT
 run_one() {
   local seed="$1"
   mkdir -p "$WORK/data-$seed"
-  if "$GAME" --headless --monkey "$FRAMES" --seed "$seed" --data-dir "$WORK/data-$seed" \
+  if "$GAME" --headless --monkey "$FRAMES" --seed "$seed" --ads random --data-dir "$WORK/data-$seed" \
        >"$WORK/out-$seed" 2>"$WORK/err-$seed"; then
     echo "seed $seed: $(cat "$WORK/out-$seed")"
+    local scenes missing=""
+    scenes="$(sed -n 's/^monkey: .* scenes=\([^ ]*\) .*/\1/p' "$WORK/out-$seed")"
+    for want in Home Loading Kite_Fly; do
+      [[ ",$scenes," == *",$want,"* ]] || missing="$missing $want"
+    done
+    if [ -n "$missing" ]; then
+      echo "seed $seed: FAILED, never reached:$missing" >&2
+      rm -f "$WORK/out-$seed"
+      return 1
+    fi
   else
     echo "seed $seed: FAILED with exit code $?" >&2
     tail -n 60 "$WORK/err-$seed" >&2

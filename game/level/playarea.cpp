@@ -7,6 +7,7 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/aio_ads_manager.h"
+#include "game/ads/applovin/ads_applovin_manager.h"
 #include "game/analytics/gameanalytics_init_script.h"
 #include "game/shell/one_shot_sound.h"
 #include "game/state/prefs_keys.h"
@@ -63,7 +64,8 @@ void PlayArea::start() {
     engine::Prefs& prefs = w.prefs();
     // 1
     w.set_time_scale(1.0f);
-    // 2. The AppLovin MAX banner is hidden here once that manager is in the game.
+    // 2. The loading screen's banner and rectangle go.
+    if (auto* max = ADS_AppLovin_Manager::instance.get()) max->AppLovin_Banner_Hide();
 
     // 3. Sky and light of the chosen weather.
     const int weather = prefs.get_int(keys::SelectedWeather);

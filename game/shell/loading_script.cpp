@@ -1,6 +1,7 @@
 #include "game/shell/loading_script.h"
 
 #include "engine/prefs/prefs.h"
+#include "game/ads/applovin/ads_applovin_manager.h"
 #include "game/shell/sound_manager.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/scenes.h"
@@ -12,12 +13,13 @@ constexpr float kLastCount = 99.0f;
 
 // First frame:
 //  1. time scale back to 1 (a pause left over from gameplay would freeze the count);
-//  2. the AppLovin banner: skipped until that manager exists;
+//  2. the AppLovin banner, when that manager is in the game;
 //  3. with "MUSIC" 0, listener volume 1 and the menu music up;
 //  4. the first progress step;
 //  5. "Kite_Fly" loads in the background and waits for the count.
 void Loading_Script::start() {
     world().set_time_scale(1.0f);
+    if (auto* max = ADS_AppLovin_Manager::instance.get()) max->AppLovin_Banner_Show();
     if (world().prefs().get_int(keys::MUSIC) == 0) {
         world().audio().listener_volume = 1.0f;
         if (Sound_Manager* sound = Sound_Manager::find(world())) sound->BG_Play();

@@ -27,7 +27,10 @@ struct AdSettings {
 struct AdNoticeLook {
     int sort_order = 900;  // over every scene's canvases, under the save notice
     engine::Color shade{0.02f, 0.01f, 0.06f, 0.55f};
-    engine::Color panel{0.16f, 0.07f, 0.24f, 0.94f};
+    // Opaque: the screen underneath must not show through the words.
+    engine::Color panel{0.16f, 0.07f, 0.24f, 1.0f};
+    engine::Color frame{0.78f, 0.55f, 0.12f, 1.0f};  // the gold rim of the game's dialogs
+    float frame_width = 6;
     engine::Color title_colour{1.0f, 0.86f, 0.32f, 1};
     engine::Color line_colour{1, 1, 1, 1};
     engine::Vec2 panel_size{620, 220};

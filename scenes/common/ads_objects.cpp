@@ -35,6 +35,11 @@ engine::GameObject* notice(engine::World& w, engine::GameObject* canvas, const c
     engine::GameObject* root = w.create(name, canvas);
     root->add_component<engine::RectTransform>()->stretch = true;
     root->add_component<engine::UiImage>()->color = look.shade;
+    engine::GameObject* frame = w.create("Frame", root);
+    rect(frame, look.panel_size + engine::Vec2{2 * look.frame_width, 2 * look.frame_width});
+    auto* rim = frame->add_component<engine::UiImage>();
+    rim->color = look.frame;
+    rim->raycast_target = false;
     engine::GameObject* panel = w.create("Panel", root);
     rect(panel, look.panel_size);
     auto* back = panel->add_component<engine::UiImage>();

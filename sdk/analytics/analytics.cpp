@@ -75,6 +75,7 @@ void Analytics::request_tracking_authorization(TrackingAuthorizationListener* li
 void Analytics::record(OutboxEvent e) {
     e.frame = world_.frame_count();
     e.before_initialise = !initialized_;
+    ++reported_;
     if (!outbox().append(std::move(e))) world_.log().write("Analytics (simulated): an event could not be stored");
 }
 

@@ -60,6 +60,9 @@ public:
     void add_progression_event(ProgressionStatus status, std::string_view progression, int score);
     void add_ad_event(AdAction action, AdType type, std::string_view sdk_name, std::string_view placement);
 
+    // Events reported in this run, whether or not the outbox could keep them.
+    long long events_reported() const { return reported_; }
+
 private:
     void record(OutboxEvent e);
     engine::World& world_;
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<Outbox> outbox_;
     TrackingAnswer answer_ = TrackingAnswer::Authorized;
     bool initialized_ = false;
+    long long reported_ = 0;
 };
 
 // The analytics SDK of `world`.

@@ -175,6 +175,7 @@ void SimNetwork::end_show(ShowEnd how) {
     show_->ending = true;
     Show s = std::move(*show_);
     show_.reset();
+    ended_[s.format] += 1;
     const std::string& n = s.network;
     if (how == ShowEnd::Completed) post(n, Callback::RewardEarned, 0.0, s.handlers.reward);
     if (auto completed = s.handlers.completed) post(n, Callback::Completed, 0.0, [completed, how] { completed(how); });
@@ -218,6 +219,11 @@ int SimNetwork::shows_started(Format f) const {
     for (auto& [key, count] : shows_)
         if (key.second == f) n += count;
     return n;
+}
+
+int SimNetwork::shows_ended(Format f) const {
+    auto it = ended_.find(f);
+    return it == ended_.end() ? 0 : it->second;
 }
 
 }  // namespace sdk::sim

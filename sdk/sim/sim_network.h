@@ -154,6 +154,8 @@ public:
     int loads_requested(std::string_view network, Format f) const;
     int shows_started(std::string_view network, Format f) const;
     int shows_started(Format f) const;  // all networks
+    // Shows that came off the screen again, watched to the end, skipped or closed; all networks.
+    int shows_ended(Format f) const;
     std::size_t pending_callbacks() const { return queue_.size(); }
 
     // The frame loop: the input phase of every frame, in unscaled time.
@@ -194,6 +196,7 @@ private:
     std::uint64_t shows_so_far_ = 0;
     std::optional<Show> show_;
     std::map<std::pair<std::string, Format>, int> loads_, shows_;
+    std::map<Format, int> ended_;
 };
 
 }  // namespace sdk::sim

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/autoplay.h"
@@ -70,7 +72,8 @@ namespace {
 
 struct LevelsRun {
     int levels = -1, won = -1, lost = -1, rivals = -1, coins = -1, kites_owned = -1, spins = -1;
-    long long frames = -1;
+    int interstitials = -1, rewarded = -1;
+    long long events = -1, frames = -1;
     std::string line, log;
 };
 
@@ -84,8 +87,11 @@ LevelsRun autoplay_levels(const char* levels, const std::string& tag) {
     r.line = out.str();
     r.log = err.str();
     int end = -1;
-    std::sscanf(r.line.c_str(), "levels=%d won=%d lost=%d rivals_cut=%d coins=%d kites_owned=%d spins=%d frames=%lld\n%n",
-                &r.levels, &r.won, &r.lost, &r.rivals, &r.coins, &r.kites_owned, &r.spins, &r.frames, &end);
+    std::sscanf(r.line.c_str(),
+                "levels=%d won=%d lost=%d rivals_cut=%d coins=%d kites_owned=%d spins=%d interstitials=%d rewarded=%d "
+                "events=%lld frames=%lld\n%n",
+                &r.levels, &r.won, &r.lost, &r.rivals, &r.coins, &r.kites_owned, &r.spins, &r.interstitials, &r.rewarded,
+                &r.events, &r.frames, &end);
     EXPECT_EQ(end, static_cast<int>(r.line.size())) << "not the one summary line: '" << r.line << "'";
     return r;
 }
@@ -110,6 +116,11 @@ TEST(Autoplay, PlaysFiveLevelsFromTheHomeScreenThroughTheirEndScreens) {
     const int spent = bought ? home::default_tuning().prices.list(96)[static_cast<std::size_t>(bought - 1)] : 0;
     EXPECT_GE(r.coins, 100 + 30 + 10 + r.rivals * 15 - spent);
     EXPECT_GT(r.frames, 5 * 180) << "each level has its two seconds before the screen";
+    // Every network fills and the viewer watches: each end screen but the last (the run stops
+    // as it shows) brings an interstitial, and the bot took a video somewhere in five screens.
+    EXPECT_GE(r.interstitials, 4);
+    EXPECT_GE(r.rewarded, 1);
+    EXPECT_GE(r.events, 5 + 5 + 4) << "a start and an end a level, an interstitial request a screen";
 }
 
 TEST(Autoplay, BuysTheFirstCoinKiteItCanAffordAndFliesIt) {
@@ -135,4 +146,89 @@ TEST(Autoplay, TheLastLevelsScreenStaysUpBeforeTheRunEnds) {
     const double ran = static_cast<double>(r.frames) / 60.0;
     EXPECT_GE(ran, shown + kite_app::Autoplay::kLastScreenHold - 1e-6);
     EXPECT_LT(ran, shown + kite_app::Autoplay::kLastScreenHold + 0.1);
+}
+
+namespace {
+
+struct EndToEnd {
+    std::map<std::string, long long> field;
+    std::vector<std::string> events;  // --events, one JSON line each
+};
+
+EndToEnd levels_with_ads(const std::string& ads, const std::string& seed, const std::string& tag) {
+    const std::string dir = test_util::temp_dir("autoplay-ads-" + tag);
+    std::ostringstream out, err;
+    EXPECT_EQ(kite_app::run({"--headless", "--autoplay", "--levels", "5", "--ads", ads, "--seed", seed, "--data-dir", dir},
+                            out, err),
+              0)
+        << err.str();
+    EndToEnd r;
+    std::istringstream words(out.str());
+    std::vector<std::string> names;
+    for (std::string w; words >> w;) {
+        const auto eq = w.find('=');
+        if (eq == std::string::npos) continue;
+        names.push_back(w.substr(0, eq));
+        r.field[w.substr(0, eq)] = std::stoll(w.substr(eq + 1));
+    }
+    // The line, in its order; the fields other pieces of the game add sit between coins and
+    // the ad counts.
+    EXPECT_EQ(names.front(), "levels") << out.str();
+    EXPECT_EQ(names.back(), "frames") << out.str();
+    std::ostringstream listed, note;
+    EXPECT_EQ(kite_app::run({"--events", "--data-dir", dir}, listed, note), 0) << note.str();
+    std::istringstream lines(listed.str());
+    for (std::string l; std::getline(lines, l);) r.events.push_back(l);
+    return r;
+}
+
+int count_with(const std::vector<std::string>& events, const std::string& part) {
+    int n = 0;
+    for (const auto& e : events) n += e.find(part) != std::string::npos;
+    return n;
+}
+
+}  // namespace
+
+TEST(Autoplay, RandomFillsCountTheirAdsAndTheOutboxListsTheRunInOrder) {
+    const EndToEnd r = levels_with_ads("random", "2", "random");
+    for (const char* f : {"levels", "won", "lost", "rivals_cut", "coins", "interstitials", "rewarded", "events", "frames"})
+        EXPECT_TRUE(r.field.count(f)) << f;
+    EXPECT_EQ(r.field.at("levels"), 5);
+    EXPECT_GE(r.field.at("interstitials"), 1);
+    // Everything reported was kept, in the order it happened.
+    ASSERT_EQ(static_cast<long long>(r.events.size()), r.field.at("events"));
+    long long last_seq = 0;
+    for (const auto& e : r.events) {
+        const long long seq = std::stoll(e.substr(e.find("\"seq\":") + 6));
+        EXPECT_GT(seq, last_seq) << e;
+        last_seq = seq;
+    }
+    // Each level is a start, then its end, before the next start.
+    std::string progression;
+    for (const auto& e : r.events) {
+        if (e.find("\"status\":\"Start\"") != std::string::npos) progression += 'S';
+        if (e.find("\"status\":\"Complete\"") != std::string::npos) progression += 'C';
+        if (e.find("\"status\":\"Fail\"") != std::string::npos) progression += 'F';
+    }
+    std::string expected_shape;
+    for (const char c : progression) expected_shape += c == 'S' ? 'S' : 'E';
+    EXPECT_EQ(progression.size(), 10u) << progression;
+    EXPECT_EQ(expected_shape, "SESESESESE") << progression;
+    EXPECT_EQ(count_with(r.events, "\"status\":\"Complete\""), r.field.at("won"));
+    EXPECT_EQ(count_with(r.events, "\"status\":\"Fail\""), r.field.at("lost"));
+    // Every rewarded video watched to its end was reported done once; every interstitial that
+    // came off the screen had been reported shown.
+    EXPECT_EQ(count_with(r.events, "\"sdk_name\":\"TOTAL_RWD_VIDEO__DONE\""), r.field.at("rewarded"));
+    EXPECT_GE(count_with(r.events, "\"sdk_name\":\"INS_ADS_DONE\""), r.field.at("interstitials"));
+    EXPECT_GE(count_with(r.events, "\"sdk_name\":\"INS_ADS_CALL\""), 4);
+}
+
+TEST(Autoplay, WithNoFillNoAdIsCountedAndTheLevelsStillEnd) {
+    const EndToEnd r = levels_with_ads("none", "2", "none");
+    EXPECT_EQ(r.field.at("levels"), 5);
+    EXPECT_EQ(r.field.at("interstitials"), 0);
+    EXPECT_EQ(r.field.at("rewarded"), 0);
+    EXPECT_EQ(count_with(r.events, "INS_ADS_DONE"), 0);
+    EXPECT_GE(count_with(r.events, "\"sdk_name\":\"INS_ADS_CALL\""), 4) << "asked for all the same";
 }

@@ -13,6 +13,7 @@
 #include "scenes/common/long_lived.h"
 #include "scenes/loading/loading_scene.h"
 #include "scenes/registry.h"
+#include "sdk/applovin/max_sdk.h"
 
 using engine::World;
 
@@ -121,4 +122,35 @@ TEST(SceneFlow, BuildNumbersAndNamesAreRegistered) {
     w.load_scene(scenes::kLoadingBuildIndex);
     w.step();
     EXPECT_EQ(w.scene_name(), scenes::Loading);
+}
+
+// The loading screen is where AppLovin's banner and medium rectangle show; the level's first
+// frame takes both down again. The game reaches Loading from Home, by then the SDK is up.
+TEST(LoadingAppLovin, BannerAndRectangleUpForTheWaitAndDownWithTheLevelsFirstFrame) {
+    auto prefs = engine::Prefs::in_memory();
+    World w;
+    w.set_prefs(prefs.get());
+    w.random().seed(3);
+    register_scenes(w);
+    ASSERT_TRUE(w.load_scene_now(scenes::Home));
+    w.run_frames(120);
+    auto& max = sdk::max::max_sdk(w);
+    ASSERT_FALSE(max.banner_views().empty());
+    ASSERT_FALSE(max.mrec_views().empty());
+    auto all_shown = [&](bool shown) {
+        for (const auto* v : max.banner_views())
+            if (v->shown != shown) return false;
+        for (const auto* v : max.mrec_views())
+            if (v->shown != shown) return false;
+        return true;
+    };
+    EXPECT_TRUE(all_shown(false)) << "nothing of AppLovin's on the home screen";
+    w.load_scene(std::string(scenes::Loading));
+    w.run_frames(2);
+    ASSERT_EQ(w.scene_name(), scenes::Loading);
+    EXPECT_TRUE(all_shown(true));
+    for (int i = 0; i < 400 && w.scene_name() != scenes::Kite_Fly; ++i) w.step();
+    ASSERT_EQ(w.scene_name(), scenes::Kite_Fly);
+    w.step();
+    EXPECT_TRUE(all_shown(false));
 }
