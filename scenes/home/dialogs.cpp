@@ -102,16 +102,8 @@ GameObject* build_settings(engine::World& w, GameObject* canvas, HomeScreen* scr
     label(w, panel, "Volume_Caption", t.texts.volume, d.body_font, {200, 50}, {col_label, -60}, t.colors.cream);
     GameObject* slider_obj = w.create(n::kVolumeSlider, panel);
     centred(slider_obj, d.slider_size, {col_control, -60});
-    picture(slider_obj, skin(t, art::UiImage::SliderTrack), {1, 1, 1, 1}, true);
-    auto* slider = slider_obj->add_component<engine::Slider>();
-    GameObject* fill = w.create("Volume_Fill", slider_obj);
-    auto* fill_rt = centred(fill, {0, d.slider_size.y});
-    picture(fill, skin(t, art::UiImage::SliderFill));
-    GameObject* handle = w.create("Volume_Handle", slider_obj);
-    auto* handle_rt = centred(handle, {d.slider_handle, d.slider_handle});
-    picture(handle, skin(t, art::UiImage::SliderHandle));
-    slider->fill_rect = fill_rt;
-    slider->handle_rect = handle_rt;
+    auto* slider = widgets::skinned_slider(w, slider_obj, t.ui_images, d.slider_size, d.slider_handle, "Volume_Fill",
+                                           "Volume_Handle");
     slider->min_value = 0.0f;
     slider->max_value = 1.0f;
     engine::Ref<HomeScreen> ref(screen);

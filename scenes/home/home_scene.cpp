@@ -73,14 +73,7 @@ void build_top_bar(engine::World& w, GameObject* panel, HomeScreen* screen, cons
     place(bar, {640, l.top_bar_height * 0.5f}, {engine::kCanvasWidth, l.top_bar_height});
     picture(bar, t.white, t.colors.top_bar);
 
-    GameObject* coins = w.create("Coins", panel);
-    place(coins, l.coins_center, {220, 56});
-    GameObject* icon = w.create("Coin_Icon", coins);
-    centred(icon, {48, 48}, {-84, 0});
-    picture(icon, skin(t, art::UiImage::CoinIcon));
-    engine::Text* total = label(w, coins, n::kCoinText, "0", l.coins_font, {160, 50}, {24, 0}, t.colors.gold);
-    total->align = engine::TextAlign::Left;
-    screen->TotalCoin_TXT = total;
+    screen->TotalCoin_TXT = coin_counter(w, panel, "Coins", n::kCoinText, l.coins_center, l.coins_font, t);
 
     // "+N" while a credit is on its way; it hides itself a moment later.
     GameObject* credit = w.create("Credit", panel);

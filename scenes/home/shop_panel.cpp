@@ -158,14 +158,7 @@ void build_shop(engine::World& w, GameObject* home_panel, GameObject* dialog_can
     place(number, l.number_center, {300, 40});
     screen->Kite_Cur_Number = label(w, number, n::kShopNumber, "", l.number_font, {300, 40}, {0, 0}, t.colors.cream);
 
-    GameObject* coins = w.create("Shop_Coins", shop);
-    place(coins, l.coins_center, {220, 56});
-    GameObject* coin = w.create("Coin_Icon", coins);
-    centred(coin, {48, 48}, {-84, 0});
-    picture(coin, skin(t, art::UiImage::CoinIcon));
-    engine::Text* total = label(w, coins, n::kShopCoinText, "0", l.coins_font, {160, 50}, {24, 0}, t.colors.gold);
-    total->align = engine::TextAlign::Left;
-    screen->TotalCoin_TXT3 = total;
+    screen->TotalCoin_TXT3 = coin_counter(w, shop, "Shop_Coins", n::kShopCoinText, l.coins_center, l.coins_font, t);
 
     // The carousel: the kite on a round light, an arrow either side.
     GameObject* stage = w.create("Shop_Stage", shop);

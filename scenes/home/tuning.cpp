@@ -106,7 +106,8 @@ std::vector<int> KitePrices::list(int kite_count) const {
     return out;
 }
 
-HomeTuning default_tuning() {
+// Shared, not copied: callers ask for it in loops and every frame.
+const HomeTuning& default_tuning() {
     static const HomeTuning cached = make_default();
     return cached;
 }

@@ -7,54 +7,6 @@ namespace home {
 using engine::GameObject;
 using engine::Vec2;
 
-engine::TexturePtr skin(const HomeTuning& t, art::UiImage id) {
-    const auto i = static_cast<std::size_t>(id);
-    return i < t.ui_images.size() ? t.ui_images[i] : nullptr;
-}
-
-engine::RectTransform* place(GameObject* o, Vec2 center, Vec2 size) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    const auto side = [](float v, float full) { return v < full / 3.0f ? 0.0f : (v > full * 2.0f / 3.0f ? 1.0f : 0.5f); };
-    rt->anchor = {side(center.x, engine::kCanvasWidth), side(center.y, engine::kCanvasHeight)};
-    rt->size = size;
-    rt->anchored_position = center - rt->anchor * Vec2(engine::kCanvasWidth, engine::kCanvasHeight);
-    return rt;
-}
-
-engine::RectTransform* centred(GameObject* o, Vec2 size, Vec2 offset) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->size = size;
-    rt->anchored_position = offset;
-    return rt;
-}
-
-engine::RectTransform* stretched(GameObject* o) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->stretch = true;
-    return rt;
-}
-
-engine::UiImage* picture(GameObject* o, engine::TexturePtr tex, engine::Color color, bool takes_touch) {
-    auto* img = o->add_component<engine::UiImage>();
-    img->texture = std::move(tex);
-    img->color = color;
-    img->raycast_target = takes_touch;
-    return img;
-}
-
-engine::Text* label(engine::World& w, GameObject* parent, const char* name, const std::string& text, int size,
-                    Vec2 box, Vec2 offset, engine::Color color) {
-    GameObject* o = w.create(name, parent);
-    centred(o, box, offset);
-    auto* t = o->add_component<engine::Text>();
-    t->text = text;
-    t->font_size = size;
-    t->bold = true;
-    t->color = color;
-    t->raycast_target = false;
-    return t;
-}
-
 engine::Button* button(engine::World& w, GameObject* parent, const char* name, const std::string& caption, int font,
                        Vec2 size, Vec2 offset, art::UiImage look, const HomeTuning& t, std::function<void()> clicked) {
     GameObject* o = w.create(name, parent);
@@ -64,6 +16,18 @@ engine::Button* button(engine::World& w, GameObject* parent, const char* name, c
     if (!caption.empty()) label(w, o, "Label", caption, font, size);
     if (clicked) b->on_click.push_back(std::move(clicked));
     return b;
+}
+
+engine::Text* coin_counter(engine::World& w, GameObject* parent, const char* name, const char* text_name,
+                           Vec2 center, int font, const HomeTuning& t) {
+    GameObject* coins = w.create(name, parent);
+    place(coins, center, {220, 56});
+    GameObject* icon = w.create("Coin_Icon", coins);
+    centred(icon, {48, 48}, {-84, 0});
+    picture(icon, skin(t, art::UiImage::CoinIcon));
+    engine::Text* total = label(w, coins, text_name, "0", font, {160, 50}, {24, 0}, t.colors.gold);
+    total->align = engine::TextAlign::Left;
+    return total;
 }
 
 GameObject* dialog(engine::World& w, GameObject* canvas, const char* name, Vec2 size, const std::string& title,

@@ -44,8 +44,8 @@ void build_game_over_screen(engine::World& w, PlayArea* level, const KiteFlyTuni
     GameObject* p = f.panel;
     const float top = -s.panel_size.y * 0.5f + s.band_height;
     const float bottom = s.panel_size.y * 0.5f;
-    caption(w, p, "Body", "A rival cut your string.", s.body_font, {s.panel_size.x - 40, 50}, {0, top + 60}, s.cream);
-    caption(w, p, "Hint", "Tap fast when the strings cross!", s.small_font, {s.panel_size.x - 40, 40}, {0, top + 110},
+    label(w, p, "Body", "A rival cut your string.", s.body_font, {s.panel_size.x - 40, 50}, {0, top + 60}, s.cream);
+    label(w, p, "Hint", "Tap fast when the strings cross!", s.small_font, {s.panel_size.x - 40, 40}, {0, top + 110},
             s.gold);
 
     engine::Button* retry = wide_button(w, p, n::kRetryButton, "Try again", s.video_button_size, {0, bottom - 250},
@@ -77,8 +77,8 @@ void build_level_complete_screen(engine::World& w, PlayArea* level, const KiteFl
     for (int i = 0; i < s.star_count; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(s.star_count - 1) * 0.5f) * s.star_gap;
         const Vec2 at{x, top + 70 - (i == s.star_count / 2 ? 14.0f : 0.0f)};  // the middle one stands higher
-        caption(w, p, "Star_Dim", "\u2605", static_cast<int>(s.star_size), {s.star_size, s.star_size}, at, s.dim_star);
-        engine::Text* lit = caption(w, p, (std::string(n::kStarPrefix) + std::to_string(i)).c_str(), "\u2605",
+        label(w, p, "Star_Dim", "\u2605", static_cast<int>(s.star_size), {s.star_size, s.star_size}, at, s.dim_star);
+        engine::Text* lit = label(w, p, (std::string(n::kStarPrefix) + std::to_string(i)).c_str(), "\u2605",
                                     static_cast<int>(s.star_size), {s.star_size, s.star_size}, at, s.gold);
         auto* sparkle = lit->game_object().add_component<engine::ParticleBurst>();
         sparkle->count = 16;
@@ -88,7 +88,7 @@ void build_level_complete_screen(engine::World& w, PlayArea* level, const KiteFl
         stars->starFX.emplace_back(&lit->game_object());
     }
 
-    engine::Text* earned = caption(w, p, n::kEarnedText, "Earned Diamond : 0", s.body_font, {s.panel_size.x - 40, 50},
+    engine::Text* earned = label(w, p, n::kEarnedText, "Earned Diamond : 0", s.body_font, {s.panel_size.x - 40, 50},
                                    {0, top + 150}, s.cream);
     level->LVL_EarnCoin_TXT = earned;
 
@@ -97,11 +97,11 @@ void build_level_complete_screen(engine::World& w, PlayArea* level, const KiteFl
                                          s.button_font, a,
                                          handler(level, [](PlayArea& pa) { pa.BT_WatchVideo_TO_3xReward(); }));
     GameObject* tb = &triple->game_object();
-    caption(w, tb, "Watch", "Watch video", s.small_font, {200, 34}, {-90, 0}, s.cream);
+    label(w, tb, "Watch", "Watch video", s.small_font, {200, 34}, {-90, 0}, s.cream);
     GameObject* coin = w.create("Coin_Icon", tb);
     centred(coin, {40, 40}, {50, 0});
     picture(coin, skin(a, art::UiImage::CoinIcon));
-    engine::Text* x3 = caption(w, tb, n::kTripleRewardText, "+0", s.button_font, {140, 44}, {135, 0}, s.gold);
+    engine::Text* x3 = label(w, tb, n::kTripleRewardText, "+0", s.button_font, {140, 44}, {135, 0}, s.gold);
     x3->align = engine::TextAlign::Left;
     level->Reward_3x_TXT = x3;
 

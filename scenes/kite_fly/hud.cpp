@@ -7,6 +7,7 @@
 #include "art/ui_skin.h"
 #include "game/shell/dialog_auto_close.h"
 #include "scenes/kite_fly/names.h"
+#include "scenes/kite_fly/screen_widgets.h"
 
 namespace kite_fly {
 
@@ -15,59 +16,15 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-engine::TexturePtr skin(const KiteFlyArt& a, art::UiImage id) {
-    const auto i = static_cast<std::size_t>(id);
-    return i < a.ui_images.size() ? a.ui_images[i] : nullptr;
-}
-
-// Anchored to the nearest side of the screen, so a wider window keeps the controls in the
-// corners; `center` is given in the 1280x720 layout.
-engine::RectTransform* place(GameObject* o, Vec2 center, Vec2 size) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    const auto side = [](float v, float full) { return v < full / 3.0f ? 0.0f : (v > full * 2.0f / 3.0f ? 1.0f : 0.5f); };
-    rt->anchor = {side(center.x, engine::kCanvasWidth), side(center.y, engine::kCanvasHeight)};
-    rt->pivot = {0.5f, 0.5f};
-    rt->size = size;
-    rt->anchored_position = center - rt->anchor * Vec2(engine::kCanvasWidth, engine::kCanvasHeight);
-    return rt;
-}
-
-// A child centred in its parent.
-engine::RectTransform* centred(GameObject* o, Vec2 size, Vec2 offset = {0, 0}) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->size = size;
-    rt->anchored_position = offset;
-    return rt;
-}
-
-engine::UiImage* image(GameObject* o, engine::TexturePtr tex, bool takes_touch = true) {
-    auto* img = o->add_component<engine::UiImage>();
-    img->texture = std::move(tex);
-    img->raycast_target = takes_touch;
-    return img;
-}
-
-engine::Text* label(engine::World& w, GameObject* parent, const char* name, const std::string& text, int size,
-                    engine::Color color, Vec2 box, Vec2 offset = {0, 0}) {
-    GameObject* o = w.create(name, parent);
-    centred(o, box, offset);
-    auto* t = o->add_component<engine::Text>();
-    t->text = text;
-    t->font_size = size;
-    t->bold = true;
-    t->color = color;
-    t->raycast_target = false;
-    return t;
-}
-
 engine::Button* round_button(engine::World& w, GameObject* canvas, const char* name, const char* caption,
                              Vec2 center, const HudTuning& h, const KiteFlyArt& a) {
     const float size = h.big_button_size;
     GameObject* o = w.create(name, canvas);
     place(o, center, {size, size});
-    image(o, skin(a, art::UiImage::RoundButton));
+    picture(o, skin(a, art::UiImage::RoundButton), {1, 1, 1, 1}, true);
     auto* b = o->add_component<engine::Button>();
-    label(w, o, "Label", caption, h.button_caption_font, h.caption_color, {size, size * h.button_caption_height});
+    label(w, o, "Label", caption, h.button_caption_font, {size, size * h.button_caption_height}, {0, 0},
+          h.caption_color);
     return b;
 }
 
@@ -90,15 +47,15 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     // Steering stick; its arrow turns to whatever the axes say, and the kite reads that angle.
     GameObject* stick = w.create(n::kJoystick, canvas);
     place(stick, h.joystick_center, {h.joystick_size, h.joystick_size});
-    image(stick, skin(a, art::UiImage::JoystickBase));
+    picture(stick, skin(a, art::UiImage::JoystickBase), {1, 1, 1, 1}, true);
     auto* joy = stick->add_component<engine::VirtualJoystick>();
     joy->radius = h.joystick_radius;
     GameObject* knob = w.create("Joystick_Knob", stick);
     auto* knob_rt = centred(knob, {h.knob_size, h.knob_size});
-    image(knob, skin(a, art::UiImage::JoystickKnob));
+    picture(knob, skin(a, art::UiImage::JoystickKnob), {1, 1, 1, 1}, true);
     GameObject* arrow = w.create(n::kJoystickIndicator, knob);
     centred(arrow, {h.arrow_size, h.arrow_size});
-    image(arrow, skin(a, art::UiImage::JoystickArrow), false);
+    picture(arrow, skin(a, art::UiImage::JoystickArrow));
     joy->knob = knob_rt;
     joy->direction_indicator = arrow;
     hud.joystick = joy;
@@ -110,16 +67,8 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     // String length: the track is the slider itself, the fill and handle follow its value.
     GameObject* slider_obj = w.create(n::kSlider, canvas);
     place(slider_obj, h.slider_center, h.slider_size);
-    image(slider_obj, skin(a, art::UiImage::SliderTrack));
-    auto* slider = slider_obj->add_component<engine::Slider>();
-    GameObject* fill = w.create("Slider_Fill", slider_obj);
-    auto* fill_rt = centred(fill, {0, h.slider_size.y});
-    image(fill, skin(a, art::UiImage::SliderFill), false);
-    GameObject* handle = w.create("Slider_Handle", slider_obj);
-    auto* handle_rt = centred(handle, {h.slider_handle_size, h.slider_handle_size});
-    image(handle, skin(a, art::UiImage::SliderHandle), false);
-    slider->fill_rect = fill_rt;
-    slider->handle_rect = handle_rt;
+    auto* slider = widgets::skinned_slider(w, slider_obj, a.ui_images, h.slider_size, h.slider_handle_size,
+                                           "Slider_Fill", "Slider_Handle");
     slider->min_value = t.slider.min_metres;
     slider->max_value = t.slider.max_metres;
     slider->set_value(t.slider.start_metres);
@@ -132,8 +81,8 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     hud.slider = slider;
     hud.slider_label =
         label(w, slider_obj, "Slider_Label", wanted_length_label(slider->value()), h.slider_caption_font,
-              h.caption_color, {h.slider_size.x, h.slider_caption_height},
-              {0, -h.slider_size.y * 0.5f - h.slider_caption_gap});
+              {h.slider_size.x, h.slider_caption_height}, {0, -h.slider_size.y * 0.5f - h.slider_caption_gap},
+              h.caption_color);
     engine::Ref<engine::Text> slider_label = hud.slider_label;
     slider->on_value_changed.push_back([slider_label](float v) {
         if (auto* txt = slider_label.get()) txt->text = wanted_length_label(v);
@@ -142,34 +91,29 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     // Distance read-out; the kite writes "<m><size=20>mtr</size>" into it every frame.
     GameObject* dist = w.create(n::kDistanceText, canvas);
     place(dist, h.distance_center, h.distance_size);
-    auto* dist_txt = dist->add_component<engine::Text>();
-    dist_txt->text = "0<size=20>mtr</size>";
-    dist_txt->font_size = h.distance_font;
-    dist_txt->bold = true;
-    dist_txt->raycast_target = false;
-    hud.distance = dist_txt;
+    hud.distance = widgets::words(dist, "0<size=20>mtr</size>", h.distance_font, {1, 1, 1, 1});
 
     // Tap button: pulses while a string fight runs; Space taps it too.
     GameObject* tap = w.create(n::kTapButton, canvas);
     place(tap, h.tap_center, {h.tap_size, h.tap_size});
-    image(tap, skin(a, art::UiImage::TapIcon));
+    picture(tap, skin(a, art::UiImage::TapIcon), {1, 1, 1, 1}, true);
     auto* tap_button = tap->add_component<engine::Button>();
     tap_button->has_hotkey = true;
     tap_button->hotkey = engine::Key::Space;
     auto* pulse = tap->add_component<Scale_Animation>();
     pulse->set_enabled(false);  // at rest until the first fight
-    engine::Text* tap_label = label(w, tap, "Label", "TAP!", h.tap_caption_font, h.caption_color,
-                                    {h.tap_size, h.tap_caption_height}, {0, h.tap_size * 0.5f - h.tap_caption_inset});
+    engine::Text* tap_label = label(w, tap, "Label", "TAP!", h.tap_caption_font, {h.tap_size, h.tap_caption_height},
+                                    {0, h.tap_size * 0.5f - h.tap_caption_inset}, h.caption_color);
     hud.tap = tap_button;
     hud.tap_pulse = pulse;
 
     GameObject* bar = w.create("Patch_Bar", canvas);
     place(bar, h.tap_bar_center, h.tap_bar_size);
-    image(bar, skin(a, art::UiImage::BarFrame), false);
+    picture(bar, skin(a, art::UiImage::BarFrame));
     GameObject* bar_fill = w.create(n::kTapFillBar, bar);
     auto* bar_fill_rt = bar_fill->add_component<engine::RectTransform>();
     bar_fill_rt->stretch = true;
-    auto* fill_img = image(bar_fill, skin(a, art::UiImage::BarFill), false);
+    auto* fill_img = picture(bar_fill, skin(a, art::UiImage::BarFill));
     fill_img->fill_method = engine::FillMethod::Horizontal;
     fill_img->fill_amount = 0.0f;
     hud.tap_fill = fill_img;
@@ -200,15 +144,11 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     // Coin pop-up for a cut rival: shown by the level controller, hides itself shortly after.
     GameObject* popup = w.create(n::kCoinPopup, canvas);
     place(popup, h.coin_popup_center, h.coin_popup_size);
-    auto* popup_txt = popup->add_component<engine::Text>();
-    popup_txt->font_size = h.coin_popup_font;
-    popup_txt->bold = true;
-    popup_txt->color = h.coin_color;
-    popup_txt->raycast_target = false;
+    auto* popup_txt = widgets::words(popup, "", h.coin_popup_font, h.coin_color);
     popup->add_component<Dialog_Auto_Close>();
     GameObject* coin = w.create("Coin_Icon", popup);
     centred(coin, {h.coin_icon_size, h.coin_icon_size}, h.coin_icon_offset);
-    image(coin, skin(a, art::UiImage::CoinIcon), false);
+    picture(coin, skin(a, art::UiImage::CoinIcon));
     popup->set_active(false);
     hud.coin_popup = popup_txt;
 

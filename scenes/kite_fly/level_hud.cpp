@@ -24,13 +24,7 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     // Top left: which level, and how far through it the player is.
     GameObject* lvl = w.create(n::kLevelText, canvas);
     place(lvl, h.level_center, h.level_size);
-    auto* lvl_txt = lvl->add_component<engine::Text>();
-    lvl_txt->text = "LEVEL - 1";
-    lvl_txt->font_size = h.level_font;
-    lvl_txt->bold = true;
-    lvl_txt->color = s.cream;
-    lvl_txt->raycast_target = false;
-    level->Current_Level_TXT = lvl_txt;
+    level->Current_Level_TXT = widgets::words(lvl, "LEVEL - 1", h.level_font, s.cream);
 
     GameObject* bar = w.create("Target_Bar", canvas);
     place(bar, h.bar_center, h.bar_size);
@@ -41,7 +35,7 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     fill_img->fill_method = engine::FillMethod::Horizontal;
     fill_img->fill_amount = 0.0f;
     level->Target_FillBar = fill_img;
-    caption(w, bar, "Caption", "Cut the rival kites", h.bar_caption_font, {h.bar_size.x, 26}, h.bar_caption_offset,
+    label(w, bar, "Caption", "Cut the rival kites", h.bar_caption_font, {h.bar_size.x, 26}, h.bar_caption_offset,
             s.cream);
 
     // Top right: the coin balance and the pause button.
@@ -50,7 +44,7 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     GameObject* icon = w.create("Coin_Icon", coins);
     centred(icon, {h.coin_icon_size, h.coin_icon_size}, {-h.coins_size.x * 0.5f + h.coin_icon_size * 0.5f, 0});
     picture(icon, skin(a, art::UiImage::CoinIcon));
-    engine::Text* total = caption(w, coins, n::kCoinText, "0", h.coins_font,
+    engine::Text* total = label(w, coins, n::kCoinText, "0", h.coins_font,
                                   {h.coins_size.x - h.coin_icon_size - 8, h.coins_size.y},
                                   {h.coin_icon_size * 0.5f + 4, 0}, s.gold);
     total->align = engine::TextAlign::Left;

@@ -15,19 +15,11 @@ void build_pause_menu(engine::World& w, PlayArea* level, const KiteFlyTuning& t,
     const float top = -s.panel_size.y * 0.5f + s.band_height;
 
     // Volume, as on the home screen's settings.
-    caption(w, p, "Volume_Label", "Volume", s.small_font, {160, 40}, {-200, top + 60}, s.cream);
+    label(w, p, "Volume_Label", "Volume", s.small_font, {160, 40}, {-200, top + 60}, s.cream);
     GameObject* slider_obj = w.create(n::kVolumeSlider, p);
     centred(slider_obj, s.slider_size, {60, top + 60});
-    picture(slider_obj, skin(a, art::UiImage::SliderTrack), {1, 1, 1, 1}, true);
-    auto* slider = slider_obj->add_component<engine::Slider>();
-    GameObject* fill = w.create("Fill", slider_obj);
-    auto* fill_rt = centred(fill, {0, s.slider_size.y});
-    picture(fill, skin(a, art::UiImage::SliderFill));
-    GameObject* knob = w.create("Handle", slider_obj);
-    auto* knob_rt = centred(knob, {s.slider_size.y * 1.5f, s.slider_size.y * 1.5f});
-    picture(knob, skin(a, art::UiImage::SliderHandle));
-    slider->fill_rect = fill_rt;
-    slider->handle_rect = knob_rt;
+    auto* slider = widgets::skinned_slider(w, slider_obj, a.ui_images, s.slider_size, s.slider_size.y * 1.5f, "Fill",
+                                           "Handle");
     slider->min_value = 0.0f;
     slider->max_value = 1.0f;
     engine::Ref<PlayArea> ref(level);
@@ -37,7 +29,7 @@ void build_pause_menu(engine::World& w, PlayArea* level, const KiteFlyTuning& t,
     level->Volume_Slider = slider;
 
     // Vibration: one switch, its face showing the setting.
-    caption(w, p, "Vibration_Label", "Vibration", s.small_font, {160, 40}, {-200, top + 140}, s.cream);
+    label(w, p, "Vibration_Label", "Vibration", s.small_font, {160, 40}, {-200, top + 140}, s.cream);
     GameObject* sw = w.create(n::kVibrationButton, p);
     centred(sw, s.toggle_size, {-60 + s.toggle_size.x * 0.5f, top + 140});
     picture(sw, nullptr, {0, 0, 0, 0.01f}, true);
@@ -45,11 +37,11 @@ void build_pause_menu(engine::World& w, PlayArea* level, const KiteFlyTuning& t,
     GameObject* on = w.create(n::kVibrateOn, sw);
     stretched(on);
     picture(on, nullptr, s.toggle_on);
-    caption(w, on, "Label", "ON", s.button_font, s.toggle_size);
+    label(w, on, "Label", "ON", s.button_font, s.toggle_size);
     GameObject* off = w.create(n::kVibrateOff, sw);
     stretched(off);
     picture(off, nullptr, s.toggle_off);
-    caption(w, off, "Label", "OFF", s.button_font, s.toggle_size);
+    label(w, off, "Label", "OFF", s.button_font, s.toggle_size);
     level->Vibrate_ON = on;
     level->Vibrate_Off = off;
 

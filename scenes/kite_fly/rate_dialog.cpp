@@ -24,7 +24,7 @@ void build_no_video_notice(engine::World& w, PlayArea* level, const ScreensTunin
     GameObject* band = w.create("Band", screen);
     place(band, s.notice_center, s.notice_size);
     picture(band, nullptr, {0.1f, 0.05f, 0.12f, 0.85f});
-    caption(w, band, "Text", "Videos are not available right now", s.small_font + 6, s.notice_size, {0, 0}, s.cream);
+    label(w, band, "Text", "Videos are not available right now", s.small_font + 6, s.notice_size, {0, 0}, s.cream);
     screen->add_component<Dialog_Auto_Close>();
     screen->set_active(false);
     level->NoVideo_Notice = screen;
@@ -34,7 +34,7 @@ void build_rate_dialog(engine::World& w, PlayArea* level, const KiteFlyTuning& t
     const ScreensTuning& s = t.screens;
     const Framed f = framed_screen(w, n::kRateDialog, s.dialog_sort_order, s.small_panel_size, "Enjoying the game?", s);
     GameObject* p = f.panel;
-    caption(w, p, "Body", "Tell others with a rating!", s.body_font - 4, {s.small_panel_size.x - 40, 50}, {0, -10},
+    label(w, p, "Body", "Tell others with a rating!", s.body_font - 4, {s.small_panel_size.x - 40, 50}, {0, -10},
             s.cream);
     // Both answers close the prompt; "Rate us" opens the store page once the share-and-rate
     // buttons join the game.

@@ -7,61 +7,13 @@ namespace kite_fly {
 using engine::GameObject;
 using engine::Vec2;
 
-engine::TexturePtr skin(const KiteFlyArt& a, art::UiImage id) {
-    const auto i = static_cast<std::size_t>(id);
-    return i < a.ui_images.size() ? a.ui_images[i] : nullptr;
-}
-
-engine::RectTransform* place(GameObject* o, Vec2 center, Vec2 size) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    const auto side = [](float v, float full) { return v < full / 3.0f ? 0.0f : (v > full * 2.0f / 3.0f ? 1.0f : 0.5f); };
-    rt->anchor = {side(center.x, engine::kCanvasWidth), side(center.y, engine::kCanvasHeight)};
-    rt->size = size;
-    rt->anchored_position = center - rt->anchor * Vec2(engine::kCanvasWidth, engine::kCanvasHeight);
-    return rt;
-}
-
-engine::RectTransform* centred(GameObject* o, Vec2 size, Vec2 offset) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->size = size;
-    rt->anchored_position = offset;
-    return rt;
-}
-
-engine::RectTransform* stretched(GameObject* o) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->stretch = true;
-    return rt;
-}
-
-engine::UiImage* picture(GameObject* o, engine::TexturePtr tex, engine::Color color, bool takes_touch) {
-    auto* img = o->add_component<engine::UiImage>();
-    img->texture = std::move(tex);
-    img->color = color;
-    img->raycast_target = takes_touch;
-    return img;
-}
-
-engine::Text* caption(engine::World& w, GameObject* parent, const char* name, const std::string& text, int size,
-                      Vec2 box, Vec2 offset, engine::Color color) {
-    GameObject* o = w.create(name, parent);
-    centred(o, box, offset);
-    auto* t = o->add_component<engine::Text>();
-    t->text = text;
-    t->font_size = size;
-    t->bold = true;
-    t->color = color;
-    t->raycast_target = false;
-    return t;
-}
-
 engine::Button* wide_button(engine::World& w, GameObject* parent, const char* name, const std::string& text,
                             Vec2 size, Vec2 offset, int font, const KiteFlyArt& art, std::function<void()> clicked) {
     GameObject* o = w.create(name, parent);
     centred(o, size, offset);
     picture(o, skin(art, art::UiImage::WideButton), {1, 1, 1, 1}, true);
     auto* b = o->add_component<engine::Button>();
-    caption(w, o, "Label", text, font, {size.x - 20, size.y * 0.6f});
+    label(w, o, "Label", text, font, {size.x - 20, size.y * 0.6f});
     b->on_click.push_back(std::move(clicked));
     return b;
 }
@@ -86,7 +38,7 @@ Framed framed_screen(engine::World& w, const char* name, int sort_order, Vec2 si
     GameObject* band = w.create("Title_Band", f.panel);
     centred(band, {size.x, t.band_height}, {0, -size.y * 0.5f + t.band_height * 0.5f});
     picture(band, nullptr, t.panel_band);
-    caption(w, band, "Title", title, t.title_font, {size.x - 40, t.band_height}, {0, 0}, t.cream);
+    label(w, band, "Title", title, t.title_font, {size.x - 40, t.band_height}, {0, 0}, t.cream);
     f.screen->set_active(false);
     return f;
 }

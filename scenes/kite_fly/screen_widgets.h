@@ -1,29 +1,25 @@
 #pragma once
-// Building blocks of the gameplay scene's menus and end screens, in the festive look of the
-// UI art: placed rects, pictures, labels, skinned buttons and framed panels.
+// The gameplay scene's skinned buttons and framed panels, in the festive look of the UI art,
+// on the shared building blocks.
 #include <functional>
 #include <string>
 
 #include "art/ui_skin.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "scenes/common/widgets.h"
 #include "scenes/kite_fly/scene_art.h"
 #include "scenes/kite_fly/tuning.h"
 
 namespace kite_fly {
 
-engine::TexturePtr skin(const KiteFlyArt& art, art::UiImage id);
+using widgets::centred;
+using widgets::label;
+using widgets::picture;
+using widgets::place;
+using widgets::stretched;
 
-// Placed by its centre in the 1280x720 layout, anchored to the nearest side of the screen.
-engine::RectTransform* place(engine::GameObject* o, engine::Vec2 center, engine::Vec2 size);
-// Centred in its parent, moved by `offset`.
-engine::RectTransform* centred(engine::GameObject* o, engine::Vec2 size, engine::Vec2 offset = {0, 0});
-engine::RectTransform* stretched(engine::GameObject* o);
-
-engine::UiImage* picture(engine::GameObject* o, engine::TexturePtr tex, engine::Color color = {1, 1, 1, 1},
-                         bool takes_touch = false);
-engine::Text* caption(engine::World& w, engine::GameObject* parent, const char* name, const std::string& text,
-                      int size, engine::Vec2 box, engine::Vec2 offset = {0, 0}, engine::Color color = {1, 1, 1, 1});
+inline engine::TexturePtr skin(const KiteFlyArt& a, art::UiImage id) { return widgets::skin(a.ui_images, id); }
 
 // A skinned wide button with a caption; `clicked` runs on release over it.
 engine::Button* wide_button(engine::World& w, engine::GameObject* parent, const char* name,

@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/shell/loading_script.h"
 #include "scenes/common/long_lived.h"
+#include "scenes/common/widgets.h"
 
 namespace loading {
 
@@ -13,6 +14,8 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
+using widgets::picture;
+using widgets::stretched;
 
 // A kite on the screen sways a little on its string, so the wait does not look frozen.
 class KiteSway : public engine::Behaviour {
@@ -34,30 +37,11 @@ engine::RectTransform* box(GameObject* o, Vec2 center, Vec2 size) {
     return rt;
 }
 
-engine::RectTransform* stretched(GameObject* o) {
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->stretch = true;
-    return rt;
-}
-
-engine::UiImage* picture(GameObject* o, engine::TexturePtr tex) {
-    auto* img = o->add_component<engine::UiImage>();
-    img->texture = std::move(tex);
-    img->raycast_target = false;
-    return img;
-}
-
-engine::Text* words(engine::World& w, GameObject* parent, const char* name, const std::string& s, int size,
-                    Vec2 center, engine::Color colour) {
+engine::Text* text_at(engine::World& w, GameObject* parent, const char* name, const std::string& s, int size,
+                      Vec2 center, engine::Color colour) {
     GameObject* o = w.create(name, parent);
     box(o, center, {1200, static_cast<float>(size) * 1.6f});
-    auto* t = o->add_component<engine::Text>();
-    t->text = s;
-    t->font_size = size;
-    t->bold = true;
-    t->color = colour;
-    t->raycast_target = false;
-    return t;
+    return widgets::words(o, s, size, colour);
 }
 
 int visits = 0;  // each visit shows the next tip
@@ -99,9 +83,9 @@ void build_loading(engine::World& w, const LoadingTuning& t) {
     box(shade, {640, 635}, {1280, 170});
     picture(shade, nullptr)->color = {0.05f, 0.02f, 0.08f, 0.55f};
 
-    words(w, canvas, "Title", t.title, t.title_font, t.title_center, {1.0f, 0.84f, 0.25f, 1});
-    words(w, canvas, "Caption", t.caption, t.caption_font, t.caption_center, {1, 1, 1, 1});
-    words(w, canvas, "Tip", tip_for(t, visits++), t.tip_font, t.tip_center, {1.0f, 0.92f, 0.75f, 1});
+    text_at(w, canvas, "Title", t.title, t.title_font, t.title_center, {1.0f, 0.84f, 0.25f, 1});
+    text_at(w, canvas, "Caption", t.caption, t.caption_font, t.caption_center, {1, 1, 1, 1});
+    text_at(w, canvas, "Tip", tip_for(t, visits++), t.tip_font, t.tip_center, {1.0f, 0.92f, 0.75f, 1});
 
     GameObject* frame = w.create("Bar_Frame", canvas);
     box(frame, t.bar_center, t.bar_size);
