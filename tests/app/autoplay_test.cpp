@@ -231,4 +231,7 @@ TEST(Autoplay, WithNoFillNoAdIsCountedAndTheLevelsStillEnd) {
     EXPECT_EQ(r.field.at("rewarded"), 0);
     EXPECT_EQ(count_with(r.events, "INS_ADS_DONE"), 0);
     EXPECT_GE(count_with(r.events, "\"sdk_name\":\"INS_ADS_CALL\""), 4) << "asked for all the same";
+    // It asked for an end screen's video, none came, and it pressed on with the plain button.
+    EXPECT_GE(count_with(r.events, "_RWD_CLICK\""), 1);
+    EXPECT_EQ(count_with(r.events, "TOTAL_RWD_VIDEO__DONE"), 0);
 }
