@@ -257,8 +257,8 @@ TEST_F(LevelTest, APlayerWhoRatedIsNeverAskedAgain) {
     pa->Check_Rate_Dialog();
     EXPECT_FALSE(shown(pa->Rate_Dialog));
     pa->BT_Restart();
-    w.step(kFrame);
     EXPECT_FALSE(shown(pa->Rate_Dialog));
+    w.step(kFrame);  // the level is gone with the scene after this
     EXPECT_EQ(w.scene_name(), "Loading");
     EXPECT_EQ(prefs().get_int(keys::RateDialog_Open), 1);
 }
