@@ -361,10 +361,12 @@ void HomeScreen::Kite_BUY_Sucess_IN_app_Money(int kite_id) {
     if (auto* ads = AIO_Ads_Manager::instance.get()) ads->PleaseWait_Close_Dialog_Menually();
 }
 
+// The shop's money-video button: the same request and report as the ad methods' money video.
 void HomeScreen::BT_WatchVideo_For_Money() {
     world().prefs().set_int(keys::REWARD_ADS_TYPE, kMoneyCode);
     if (auto* ads = AIO_Ads_Manager::instance.get()) ads->AIO_Show_RWD();
     else no_video();
+    track_ad_event("MONEY_RWD_CALL", "MONEY_VIDEO_CALL");
 }
 
 // Without an ad service a video button would do nothing at all; the player is told why.

@@ -359,6 +359,6 @@ struct HomeTuning {
 };
 
 // Designer values with the art loaded. The art is made once per process and shared.
-HomeTuning default_tuning();
+const HomeTuning& default_tuning();
 
 }  // namespace home

@@ -256,10 +256,9 @@ TEST_F(LevelTest, APlayerWhoRatedIsNeverAskedAgain) {
     build();
     pa->Check_Rate_Dialog();
     EXPECT_FALSE(shown(pa->Rate_Dialog));
-    const engine::Ref<GameObject> rate = pa->Rate_Dialog;  // the level goes with the restart
     pa->BT_Restart();
-    w.step(kFrame);
-    EXPECT_FALSE(shown(rate));
+    EXPECT_FALSE(shown(pa->Rate_Dialog));
+    w.step(kFrame);  // the level is gone with the scene after this
     EXPECT_EQ(w.scene_name(), "Loading");
     EXPECT_EQ(prefs().get_int(keys::RateDialog_Open), 1);
 }

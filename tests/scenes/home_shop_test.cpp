@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/ui/ui.h"
@@ -12,6 +13,7 @@
 #include "scenes/home/shop_panel.h"
 #include "scenes/home/tuning.h"
 #include "scenes/home_fixture.h"
+#include "sdk/analytics/analytics.h"
 
 namespace {
 
@@ -169,6 +171,11 @@ TEST_F(ShopTest, TheMoneyVideoPaysTwelveFiftyThroughTheAdService) {
     EXPECT_EQ(prefs().get_int(keys::REWARD_ADS_TYPE), 1);
     w.run_seconds(12.0);  // a load, a watched test ad, the credit's 0.9 s
     EXPECT_EQ(prefs().get_int(keys::M_TOTAL_COINS), 1250);
+    // Reported as the ad methods' money video is: the request, then the reward.
+    std::vector<std::string> money;
+    for (const auto& e : sdk::analytics::analytics(w).outbox().events())
+        if (e.sdk_name.rfind("MONEY_", 0) == 0) money.push_back(e.sdk_name + "/" + e.placement);
+    EXPECT_EQ(money, (std::vector<std::string>{"MONEY_RWD_CALL/MONEY_VIDEO_CALL", "MONEY_RWD_DONE/MONEY_VIDEO_DONE"}));
 }
 
 // ---------------------------------------------------------------- video kites
