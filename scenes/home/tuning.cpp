@@ -66,8 +66,8 @@ HomeTuning make_default() {
     // wheel clockwise and rests at -45 k, so sector k carries the payout of that resting angle.
     std::vector<int> prizes;
     for (int k = 0; k < art::kWheelSectors; ++k) prizes.push_back(FortuneWheelManager::coins_for_angle(-45 * k));
-    t.wheel_face = engine::make_texture("Fortune_Wheel", art::fortune_wheel(prizes));
-    t.wheel_pointer = engine::make_texture("Wheel_Pointer", art::wheel_pointer());
+    t.wheel_face = engine::make_texture_on_first_use("Fortune_Wheel", [prizes] { return art::fortune_wheel(prizes); });
+    t.wheel_pointer = engine::make_texture_on_first_use("Wheel_Pointer", [] { return art::wheel_pointer(); });
     t.spin_sound = std::make_shared<const engine::AudioClip>(art::wheel_spin_sound(
         art::make_sound(art::SoundId::WheelTick), FortuneWheelManager::kSpinSeconds,
         FortuneWheelManager::kFullTurns + 22.5f));  // the clicks end on the sector's middle
