@@ -126,3 +126,32 @@ TEST(BannerShot, TheStripSitsAtTheBottomAndTheGameShowsAboveIt) {
     EXPECT_GT(strip.r + strip.g + strip.b, 650);
     EXPECT_NE(w.find(sdk::kBannerStripsObject), nullptr);
 }
+
+// The loading screen as it comes after the home screen: AppLovin's banner and medium rectangle
+// in the top corners its manager puts them in, the title and the progress bar clear of both.
+TEST(BannerShot, AppLovinsStripsSitInTheLoadingScreensTopCorners) {
+    auto prefs = Prefs::in_memory();
+    World w;
+    w.set_prefs(prefs.get());
+    w.random().seed(3);
+    register_scenes(w);
+    ASSERT_TRUE(w.load_scene_now("Home"));
+    w.run_frames(120);  // the SDK is up and its banner and rectangle loaded
+    w.load_scene("Loading");
+    w.run_frames(60);
+    ASSERT_EQ(w.scene_name(), "Loading");
+    std::string error;
+    auto out = sdl::OffscreenBackend::create(1280, 720, error);
+    ASSERT_TRUE(out) << error;
+    out->present(build_draw_list(w, 1280, 720));
+    if (const char* dir = std::getenv("KITE_SHOT_DIR")) out->save_png(std::string(dir) + "/loading-applovin.png", error);
+    const Image img = out->pixels();
+    auto light = [&](int x, int y) {
+        const Rgba8 c = img.at(x, y);
+        return c.r + c.g + c.b > 650;
+    };
+    EXPECT_TRUE(light(30, 20)) << "the banner, top left";
+    EXPECT_TRUE(light(1000, 220)) << "the medium rectangle, top right";
+    EXPECT_FALSE(light(640, 610)) << "the progress bar is not covered";
+    EXPECT_FALSE(light(640, 240)) << "nor the middle of the screen";
+}
