@@ -30,6 +30,18 @@ float Rooftops::height_at(float x, float z) const {
     return best;
 }
 
+engine::Rigidbody* RoofRest::rigidbody() {
+    // Components only ever join an object (they leave with it), so the list is searched again
+    // only once it has grown: a rival gets its body when a fight cuts it, and until then the
+    // search would run on every kite every frame.
+    const std::size_t count = game_object().components().size();
+    if (!body_ && count != components_seen_) {
+        components_seen_ = count;
+        body_ = game_object().get_component<engine::Rigidbody>();
+    }
+    return body_;
+}
+
 void RoofRest::update() {
     if (!roofs) return;
     engine::Transform& t = transform();
@@ -38,7 +50,7 @@ void RoofRest::update() {
         t.set_position(rest_at_);
         return;
     }
-    auto* body = game_object().get_component<engine::Rigidbody>();
+    engine::Rigidbody* body = rigidbody();
     if (!body || !body->use_gravity || body->is_kinematic) return;  // still on its string
     const engine::Vec3 p = t.position();
     const float floor = roofs->height_at(p.x, p.z) + lift;

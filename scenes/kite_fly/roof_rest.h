@@ -2,12 +2,17 @@
 // A cut kite falls on to the rooftops and lies there: the fall stops at the highest terrace
 // under it (between blocks, at the lowest terrace of the city), instead of going on for ever
 // under the houses, where the distance read-out would run into six digits.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/math/math.h"
 #include "scenes/kite_fly/tuning.h"
+
+namespace engine {
+class Rigidbody;
+}
 
 namespace kite_fly {
 
@@ -33,7 +38,11 @@ public:
     bool resting() const { return resting_; }
 
 private:
+    engine::Rigidbody* rigidbody();
+
     bool resting_ = false;
+    engine::Rigidbody* body_ = nullptr;  // once found; it lives as long as this script
+    std::size_t components_seen_ = 0;
     engine::Vec3 rest_at_{0, 0, 0};
 };
 

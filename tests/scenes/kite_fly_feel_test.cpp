@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/flight/kite_fly.h"
@@ -251,6 +252,32 @@ TEST(Rooftops, TheHighestTerraceUnderAPointAndTheLowestBetweenBlocks) {
         {5, std::nextafter(-5.0f, -9.0f), -6}, {40, 40, -6},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(roofs.height_at(c.x, c.z), c.y) << c.x << ", " << c.z;
+}
+
+// A rival flies without a body until a fight cuts it and gives it one: the script, having
+// found none for many frames, still finds the late one, and the kite comes down on the roof.
+TEST(RoofRest, ABodyGivenAfterManyFramesStillBringsTheKiteDownOnTheRoof) {
+    World w;
+    kite_fly::BuildingSpec block;
+    block.center_xz = {0, 0};
+    block.footprint = {10, 10};
+    block.roof_y = 5;
+    GameObject* kite = w.create("rival");
+    kite->transform().set_position({0, 2, 0});  // under the roof: only a falling kite is stopped
+    auto* rest = kite->add_component<kite_fly::RoofRest>();
+    rest->roofs = std::make_shared<const kite_fly::Rooftops>(std::vector<kite_fly::BuildingSpec>{block});
+    rest->lift = 0.5f;
+    w.run_seconds(2.0, kDt);
+    EXPECT_FALSE(rest->resting());
+    EXPECT_FLOAT_EQ(kite->transform().position().y, 2.0f);
+
+    kite->transform().set_position({0, 40, 0});
+    auto* body = kite->add_component<engine::Rigidbody>();
+    body->use_gravity = true;
+    w.run_seconds(10.0, kDt);
+    EXPECT_TRUE(rest->resting());
+    EXPECT_NEAR(kite->transform().position().y, 5.5f, 1e-4f);
+    EXPECT_TRUE(body->is_kinematic);
 }
 
 // ---------------------------------------------------------------- the tap button
