@@ -402,7 +402,7 @@ void Autoplay::after_frame(engine::World& w) {
     end_shown_ = won || lost;
     stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
     shop_.after_frame(w);
-    stats_.kites_owned = ShopTrip::kites_owned(w);
+    stats_.kites_owned = shop_.kites_owned_now(w);
     ads_.after_frame(w);
 }
 

@@ -74,4 +74,12 @@ int ShopTrip::kites_owned(engine::World& w) {
     return count;
 }
 
+int ShopTrip::kites_owned_now(engine::World& w) {
+    const bool home_up = HomeScreen::instance.get() != nullptr;
+    if (!counted_ || home_up || home_was_up_) owned_count_ = kites_owned(w);
+    counted_ = true;
+    home_was_up_ = home_up;
+    return owned_count_;
+}
+
 }  // namespace kite_app

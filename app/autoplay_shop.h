@@ -19,6 +19,9 @@ public:
     void after_frame(engine::World& w);
 
     static int kites_owned(engine::World& w);
+    // The same count, read again only on frames a home screen is up or has just gone: only it
+    // buys or grants kites, and counting every frame cost a third of a fast run.
+    int kites_owned_now(engine::World& w);
     int bought() const { return bought_; }  // 0 until a kite is bought
     int flown() const { return flown_; }    // 0 until a level after the purchase has started
 
@@ -27,6 +30,9 @@ private:
     bool done_ = false;
     int bought_ = 0;
     int flown_ = 0;
+    int owned_count_ = 0;
+    bool counted_ = false;
+    bool home_was_up_ = false;
 };
 
 }  // namespace kite_app
