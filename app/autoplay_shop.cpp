@@ -1,6 +1,7 @@
 #include "app/autoplay_shop.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -69,8 +70,14 @@ void ShopTrip::after_frame(engine::World& w) {
 }
 
 int ShopTrip::kites_owned(engine::World& w) {
+    // The keys are built once: on the home screen this runs every frame.
+    static const std::vector<std::string> buy_keys = [] {
+        std::vector<std::string> k;
+        for (int n = 1; n <= static_cast<int>(home::default_tuning().all_kites.size()); ++n) k.push_back(keys::kite_buy_key(n));
+        return k;
+    }();
     int count = 0;
-    for (int n = 1; n <= static_cast<int>(home::default_tuning().all_kites.size()); ++n) count += owned(w, n) ? 1 : 0;
+    for (const std::string& k : buy_keys) count += w.prefs().get_int(k) == 1 ? 1 : 0;
     return count;
 }
 
