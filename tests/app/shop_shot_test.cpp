@@ -33,8 +33,9 @@ protected:
         EXPECT_TRUE(out) << error;
         if (!out) return {};
         out->present(engine::build_draw_list(w, 1280, 720));
-        if (const char* dir = std::getenv("KITE_SHOT_DIR"))
+        if (const char* dir = std::getenv("KITE_SHOT_DIR")) {
             EXPECT_TRUE(out->save_png(std::string(dir) + "/" + file, error)) << error;
+        }
         return out->pixels();
     }
 
@@ -46,7 +47,8 @@ protected:
         for (int d = -20; d <= 20; d += 10) {
             const auto& a = shot.at(static_cast<int>(c.x) + d, static_cast<int>(c.y) + d);
             const float s = static_cast<float>(design.width) / home::default_tuning().shop.kite_size;
-            const auto& b = design.at(design.width / 2 + static_cast<int>(d * s), design.height / 2 + static_cast<int>(d * s));
+            const auto& b = design.at(design.width / 2 + static_cast<int>(static_cast<float>(d) * s),
+                                      design.height / 2 + static_cast<int>(static_cast<float>(d) * s));
             worst = std::max(worst, test_util::diff(a, b));
         }
         return worst;

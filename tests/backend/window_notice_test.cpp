@@ -117,7 +117,7 @@ TEST(FullScreen, ThePictureAndThePointerFollowTheWindowInAndBack) {
         window->window_size(ww, wh);
         const CanvasFit fit = fit_canvas(ww, wh);
         EXPECT_EQ(dw, fit.width) << s.what;
-        const Vec2 mid = window->window_to_canvas({ww * 0.5f, wh * 0.5f});
+        const Vec2 mid = window->window_to_canvas({static_cast<float>(ww) * 0.5f, static_cast<float>(wh) * 0.5f});
         EXPECT_NEAR(mid.x, 640.0f, 2.0f) << s.what;
         EXPECT_NEAR(mid.y, 360.0f, 2.0f) << s.what;
     }
