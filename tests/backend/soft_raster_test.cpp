@@ -180,7 +180,9 @@ RasterImage test_picture(int w, int h, bool opaque) {
             const auto a = static_cast<std::uint8_t>(opaque ? 255 : (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 128 : 255);
             img.at(x, y) = {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 59), static_cast<std::uint8_t>((x ^ y) * 23), a};
         }
-    return to_raster_image(img);
+    RasterImage r = to_raster_image(img);
+    r.smaller.clear();  // the stepping at one level: which level is read is tested on its own
+    return r;
 }
 
 }  // namespace
@@ -231,6 +233,61 @@ TEST(SoftRaster, DrawsWhatThePixelByPixelRuleDraws) {
         }
         EXPECT_GT(covered, 10000);
         EXPECT_LT(off, covered / 200) << off << " of " << covered << " pixels differ, by up to " << worst;
+    }
+}
+
+// Each smaller level is the mean of the four texels under it, premultiplied, see-through ones
+// counting as black; the chain stops at a texel wide or high.
+TEST(SoftRaster, SmallerLevelsAverageFourTexels) {
+    Image img(2, 2);
+    img.at(0, 0) = {255, 0, 0, 255};
+    img.at(1, 0) = {0, 255, 0, 255};
+    img.at(0, 1) = {0, 0, 255, 255};
+    img.at(1, 1) = {255, 255, 255, 0};
+    const RasterImage r = to_raster_image(img);
+    ASSERT_EQ(r.smaller.size(), 1u);
+    EXPECT_EQ(r.smaller[0].width, 1);
+    EXPECT_EQ(r.smaller[0].height, 1);
+    EXPECT_EQ(r.smaller[0].pixels[0], 0xBF404040u);
+    EXPECT_FALSE(r.smaller[0].opaque);
+    const RasterImage wide = to_raster_image(Image(64, 16, {10, 20, 30, 255}));
+    ASSERT_EQ(wide.smaller.size(), 4u);  // 32x8, 16x4, 8x2, 4x1
+    EXPECT_EQ(wide.smaller.back().width, 4);
+    EXPECT_EQ(wide.smaller.back().height, 1);
+    EXPECT_TRUE(wide.smaller.back().opaque);
+    EXPECT_EQ(wide.smaller.back().pixels[3], 0xFF0A141Eu);
+}
+
+// A picture drawn smaller reads the level that comes nearest one texel a pixel without going
+// under it: exactly two level-0 texels a pixel already reads the half-size level, a hair less
+// does not.
+TEST(SoftRaster, AShrunkPictureReadsTheLevelNearestOneTexelAPixel) {
+    Image img(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            img.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), static_cast<std::uint8_t>((x * 7) ^ (y * 13)), 255};
+    const RasterImage pic = to_raster_image(img);
+    ASSERT_EQ(pic.smaller.size(), 6u);
+    struct Case {
+        float size;  // on screen, pixels
+        int level;
+    };
+    const Case cases[] = {
+        {80, 0}, {64, 0}, {std::nextafter(32.0f, 64.0f), 0}, {32, 1}, {std::nextafter(16.0f, 32.0f), 1},
+        {16, 2}, {8, 3}, {4, 4}, {2, 5}, {1, 6},
+    };
+    for (const Case& c : cases) {
+        const RasterImage& level = c.level == 0 ? pic : pic.smaller[static_cast<std::size_t>(c.level - 1)];
+        RasterImage alone = level;
+        alone.smaller.clear();
+        Canvas got(96, 96), want(96, 96);
+        quad(got, &pic, 3, 5, 3 + c.size, 5 + c.size);
+        quad(want, &alone, 3, 5, 3 + c.size, 5 + c.size);
+        int off = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) off += got.at(x, y) != want.at(x, y);
+        EXPECT_EQ(off, 0) << c.size;
+        EXPECT_GT(96 * 96 - got.count(0xFF000000u), 0) << c.size;
     }
 }
 

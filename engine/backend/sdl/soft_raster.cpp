@@ -161,6 +161,41 @@ inline std::int32_t to_fixed(double v) {
     return std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(v * 65536.0, -2.0e9, 2.0e9)) : 0;
 }
 
+// Half the size, each texel the mean of the (up to) four under it; premultiplied colour
+// averages as it should.
+RasterImage halved(const RasterImage& src) {
+    RasterImage r;
+    r.width = std::max(1, src.width / 2);
+    r.height = std::max(1, src.height / 2);
+    r.opaque = src.opaque;
+    r.pixels.resize(static_cast<std::size_t>(r.width) * r.height);
+    for (int y = 0; y < r.height; ++y) {
+        const std::uint32_t* row0 = src.pixels.data() + static_cast<std::ptrdiff_t>(std::min(2 * y, src.height - 1)) * src.width;
+        const std::uint32_t* row1 = src.pixels.data() + static_cast<std::ptrdiff_t>(std::min(2 * y + 1, src.height - 1)) * src.width;
+        for (int x = 0; x < r.width; ++x) {
+            const int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
+            const std::uint32_t q[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
+            std::uint32_t out = 0;
+            for (int sh = 0; sh < 32; sh += 8) {
+                std::uint32_t sum = 2;  // rounded
+                for (std::uint32_t t : q) sum += (t >> sh) & 255u;
+                out |= (sum / 4) << sh;
+            }
+            r.pixels[static_cast<std::size_t>(y) * r.width + x] = out;
+        }
+    }
+    return r;
+}
+
+// The level whose texels come nearest one a pixel without going under: the larger of the
+// texel steps along a screen row and down a column, in level-0 texels.
+int level_for(const RasterImage& img, double du_dx, double dv_dx, double du_dy, double dv_dy) {
+    const double step = std::max(std::hypot(du_dx, dv_dx), std::hypot(du_dy, dv_dy));
+    if (!(step >= 2.0)) return 0;  // also NaN
+    const int level = static_cast<int>(std::floor(std::log2(step)));
+    return std::min(level, static_cast<int>(img.smaller.size()));
+}
+
 }  // namespace
 
 RasterImage to_raster_image(const Image& img) {
@@ -172,6 +207,12 @@ RasterImage to_raster_image(const Image& img) {
         const Rgba8 c = img.pixels[i];
         r.pixels[i] = premultiply(pack_argb(c));
         r.opaque = r.opaque && c.a == 255;
+    }
+    if (r.pixels.empty() || static_cast<std::size_t>(r.width) * r.height != r.pixels.size()) return r;
+    for (const RasterImage* last = &r; last->width > 1 && last->height > 1;) {
+        RasterImage next = halved(*last);
+        r.smaller.push_back(std::move(next));
+        last = &r.smaller.back();
     }
     return r;
 }
@@ -221,6 +262,14 @@ void raster_triangle(const RasterTarget& t, const RasterImage* img, const Raster
         const double dx = (d1 * e2y - d2 * e1y) * inv, dy = (d2 * e1x - d1 * e2x) * inv;
         return Attribute{RowValue(fa + dx * (0.5 - ax) + dy * (py0 - ay), dy, rows), to_fixed(dx)};
     };
+    if (img && !img->smaller.empty()) {
+        // The texel steps across and down the screen, as the u and v planes below have them.
+        const double w0 = img->width, h0 = img->height;
+        const double u1 = (b.u - a.u) * w0, u2 = (c.u - a.u) * w0, v1 = (b.v - a.v) * h0, v2 = (c.v - a.v) * h0;
+        const int level = level_for(*img, (u1 * e2y - u2 * e1y) * inv, (v1 * e2y - v2 * e1y) * inv,
+                                    (u2 * e1x - u1 * e2x) * inv, (v2 * e1x - v1 * e2x) * inv);
+        if (level > 0) img = &img->smaller[static_cast<std::size_t>(level - 1)];
+    }
     const double tw = img ? img->width : 1, th = img ? img->height : 1;
     Attribute u = plane(a.u * tw, b.u * tw, c.u * tw), v = plane(a.v * th, b.v * th, c.v * th);
     Attribute cr, cg, cb, ca;

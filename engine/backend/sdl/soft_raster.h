@@ -16,7 +16,12 @@ struct RasterImage {
     int height = 0;
     std::vector<std::uint32_t> pixels;
     bool opaque = true;  // every texel has alpha 255: copied without blending
+    // The picture halved and halved again (each texel the mean of the four under it), down to
+    // a texel wide or high. A triangle that shrinks the picture reads the level nearest one
+    // texel a pixel: far textures then blur a little instead of sparkling, and stay in cache.
+    std::vector<RasterImage> smaller;
 };
+// With its smaller levels.
 RasterImage to_raster_image(const Image& img);
 std::uint32_t premultiply(std::uint32_t argb);
 
@@ -37,7 +42,7 @@ struct RasterVertex {
 void raster_clear(const RasterTarget& t, Rgba8 color);
 
 // One triangle: pixel centres inside it are drawn (either winding), the image sampled at the
-// nearest texel (clamped to its edges), multiplied by the vertex colours and blended over
+// nearest texel (clamped to its edges) of the level the whole triangle shrinks it to, multiplied by the vertex colours and blended over
 // what is there. The target stays opaque.
 void raster_triangle(const RasterTarget& t, const RasterImage* image, const RasterVertex& a, const RasterVertex& b,
                      const RasterVertex& c);
