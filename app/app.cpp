@@ -17,14 +17,14 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_pass.h"
-#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/flight/kite_fly.h"
 #include "game/level/playarea.h"
-#include "scenes/kite_fly/names.h"
 #include "game/state/prefs_keys.h"
+#include "scenes/kite_fly/names.h"
 #include "scenes/registry.h"
 #include "sdk/ad_lab.h"
 
@@ -137,9 +137,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitOk;
     }
 
-    const std::string data_dir = o.data_dir ? *o.data_dir : default_data_dir([](const char* n) { return std::getenv(n); });
+    const std::string data_dir =
+        o.data_dir ? *o.data_dir : default_data_dir([](const char* n) { return std::getenv(n); });
     if (data_dir.empty()) {
-        err << "kite-fight: there is no home folder to keep your progress in. Set HOME, or choose a folder with --data-dir DIR.\n";
+        err << "kite-fight: there is no home folder to keep your progress in. Set HOME, or choose a folder with "
+               "--data-dir DIR.\n";
         return kExitFailure;
     }
     if (o.events) {
@@ -151,8 +153,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitOk;
     }
     // A monkey given no --data-dir plays on a store of its own, never on the player's progress.
-    engine::Prefs::OpenResult store = o.monkey && !o.data_dir ? engine::Prefs::OpenResult{engine::Prefs::in_memory(), engine::Prefs::OpenStatus::Ok, {}}
-                                                              : engine::Prefs::open(data_dir);
+    engine::Prefs::OpenResult store =
+        o.monkey && !o.data_dir
+            ? engine::Prefs::OpenResult{engine::Prefs::in_memory(), engine::Prefs::OpenStatus::Ok, {}}
+            : engine::Prefs::open(data_dir);
     switch (store.status) {
         case engine::Prefs::OpenStatus::Ok: break;
         case engine::Prefs::OpenStatus::MovedAside: err << store.message << "\n"; break;
@@ -266,8 +270,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << report->message << "\n";
     }
     if (want_fight_shot && !ran.stopped)
-        err << (o.screenshot_at == ShotMoment::Fight ? "No string fight happened"
-                                                      : "The asked-for moment did not come")
+        err << (o.screenshot_at == ShotMoment::Fight ? "No string fight happened" : "The asked-for moment did not come")
             << " in this run, so the screenshot shows the last frame.\n";
     if (recorder) {
         std::string error;

@@ -177,7 +177,8 @@ void Autoplay::refresh_rivals(engine::World& w) {
         // Rivals fly on the kites the rival template makes: the name is a cheaper first look
         // than the component list.
         if (o->name() != n::kRivalKite || !o->active_in_hierarchy()) continue;
-        if (auto* ai = o->get_component<AI_Kite>(); ai && ai->Cut_AIKite == 0 && ai->StartPOS.get()) rivals_.emplace_back(ai);
+        if (auto* ai = o->get_component<AI_Kite>(); ai && ai->Cut_AIKite == 0 && ai->StartPOS.get())
+            rivals_.emplace_back(ai);
     }
 }
 
@@ -273,10 +274,10 @@ bool Autoplay::answer_screens(engine::World& w) {
     if (screen_seen_at_ < 0) screen_seen_at_ = w.unscaled_time();
     if (w.unscaled_time() - screen_seen_at_ < kScreenPause) return true;
     // A trip to the shop comes first; else now and then the screen's video.
-    const char* answer = rate                   ? n::kRateLaterButton
+    const char* answer = rate                         ? n::kRateLaterButton
                          : won && shop_.wants_home(w) ? n::kLevelUpHomeButton
-                         : won                  ? ads_.choose(w, n::kTripleRewardButton, n::kNextButton)
-                                                : ads_.choose(w, n::kSkipLevelButton, n::kRetryButton);
+                         : won                        ? ads_.choose(w, n::kTripleRewardButton, n::kNextButton)
+                                                      : ads_.choose(w, n::kSkipLevelButton, n::kRetryButton);
     engine::Rect r;
     if (answer && widget_rect(w, answer, r)) {
         press(w, menu_, r.center());

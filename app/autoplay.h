@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/autoplay_shop.h"
 #include "app/autoplay_ads.h"
+#include "app/autoplay_shop.h"
 #include "app/player.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
@@ -24,7 +24,7 @@ class RectTransform;
 class Slider;
 class VirtualJoystick;
 class World;
-}
+}  // namespace engine
 
 namespace kite_app {
 
@@ -36,9 +36,9 @@ struct AutoplayStats {
     int levels = 0;  // level ends: an end screen shown
     int won = 0;
     int lost = 0;
-    int coins = 0;   // the balance as last seen
+    int coins = 0;  // the balance as last seen
     int kites_owned = 0;
-    int spins = 0;   // fortune-wheel spins started
+    int spins = 0;  // fortune-wheel spins started
 };
 
 class Autoplay final : public Player {
@@ -151,8 +151,8 @@ private:
     int level_limit_ = 0;
     bool end_shown_ = false;
     engine::Ref<PlayArea> level_seen_;
-    double last_end_at_ = -1;  // game time the last level's screen showed
-    bool held_ = false;        // ... and it has stayed up long enough
+    double last_end_at_ = -1;     // game time the last level's screen showed
+    bool held_ = false;           // ... and it has stayed up long enough
     double screen_seen_at_ = -1;  // unscaled time
 };
 

@@ -25,7 +25,8 @@ bool shown(engine::World& w, const char* name) { return w.find(name) != nullptr;
 
 // The first coin kite not owned that the coins reach, or 0.
 int affordable(engine::World& w) {
-    const std::vector<int> prices = home::default_tuning().prices.list(static_cast<int>(home::default_tuning().all_kites.size()));
+    const std::vector<int> prices =
+        home::default_tuning().prices.list(static_cast<int>(home::default_tuning().all_kites.size()));
     const int coins = w.prefs().get_int(keys::M_TOTAL_COINS);
     for (int n = 2; n <= static_cast<int>(prices.size()); ++n)
         if (!HomeScreen::is_video_kite(n) && !owned(w, n) && prices[static_cast<std::size_t>(n - 1)] <= coins) return n;
@@ -73,7 +74,8 @@ int ShopTrip::kites_owned(engine::World& w) {
     // The keys are built once: on the home screen this runs every frame.
     static const std::vector<std::string> buy_keys = [] {
         std::vector<std::string> k;
-        for (int n = 1; n <= static_cast<int>(home::default_tuning().all_kites.size()); ++n) k.push_back(keys::kite_buy_key(n));
+        for (int n = 1; n <= static_cast<int>(home::default_tuning().all_kites.size()); ++n)
+            k.push_back(keys::kite_buy_key(n));
         return k;
     }();
     int count = 0;

@@ -35,7 +35,8 @@ void draw_frame(engine::World& world, engine::Backend& backend, engine::DrawList
 // 5. A screenshot just taken is reported; F12 asks for one in the screenshot folder.
 // 6. The run ends on a quit (unless the player starts the game again), at a limit, or when
 //    stop_when says so.
-LoopResult run_loop(engine::World& world, engine::Backend& backend, Player* player, const LoopSettings& s, std::ostream& err) {
+LoopResult run_loop(engine::World& world, engine::Backend& backend, Player* player, const LoopSettings& s,
+                    std::ostream& err) {
     LoopResult result;
     engine::DrawList list;
     bool drawn = false;
@@ -73,7 +74,8 @@ LoopResult run_loop(engine::World& world, engine::Backend& backend, Player* play
             const std::filesystem::path folder(s.screenshot_folder);
             std::error_code ec;
             std::filesystem::create_directories(folder, ec);
-            backend.request_screenshot((folder / screenshot_file_name(t.year, t.month, t.day, t.hour, t.minute, t.second)).string());
+            backend.request_screenshot(
+                (folder / screenshot_file_name(t.year, t.month, t.day, t.hour, t.minute, t.second)).string());
         }
         if (world.device().quit_requested()) {
             if (!player || !s.forget_quit || !player->start_again_after_quit(world)) {

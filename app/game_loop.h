@@ -27,12 +27,12 @@ struct LoopLimits {
 
 struct LoopSettings {
     LoopLimits limits;
-    std::optional<double> fixed_dt;  // else the real clock where the backend has one, else 1/60 s
-    std::string start_scene;          // opened again when a player starts the game after a quit
-    std::string screenshot_folder;    // where F12 pictures go
+    std::optional<double> fixed_dt;                 // else the real clock where the backend has one, else 1/60 s
+    std::string start_scene;                        // opened again when a player starts the game after a quit
+    std::string screenshot_folder;                  // where F12 pictures go
     std::function<bool(engine::World&)> stop_when;  // ends the run after a frame, e.g. at a fight
-    std::function<void()> forget_quit;               // the device forgets a quit, to start again
-    std::function<void()> on_first_frame;            // called once the first frame is drawn
+    std::function<void()> forget_quit;              // the device forgets a quit, to start again
+    std::function<void()> on_first_frame;           // called once the first frame is drawn
     std::function<void(engine::World&, double dt)> after_frame;  // e.g. a recording of the sound
 };
 

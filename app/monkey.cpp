@@ -73,7 +73,8 @@ void Monkey::after_frame(engine::World& w) {
 }
 
 void Monkey::on_log(std::string_view line) {
-    for (const char c : line) stats_.log_digest = (stats_.log_digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (const char c : line)
+        stats_.log_digest = (stats_.log_digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     stats_.log_digest = (stats_.log_digest ^ '\n') * 1099511628211ull;
 }
 
@@ -131,9 +132,9 @@ void Monkey::pointers(engine::World& w) {
             p.down = false;
             ++stats_.releases;
         } else if (chance(0.7f)) {
-            p.at = chance(kDragJumpShare)
-                       ? anywhere()
-                       : clamp_to_canvas(p.at + Vec2{rng_.range_float(-kDragStep, kDragStep), rng_.range_float(-kDragStep, kDragStep)});
+            p.at = chance(kDragJumpShare) ? anywhere()
+                                          : clamp_to_canvas(p.at + Vec2{rng_.range_float(-kDragStep, kDragStep),
+                                                                        rng_.range_float(-kDragStep, kDragStep)});
             w.input().pointer_event({engine::PointerPhase::Move, p.id, p.at});
             ++stats_.drags;
         }

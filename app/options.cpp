@@ -161,7 +161,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         } else if (name == "--monkey") {
             long long n = 0;
             if (!takes_value(v)) return fail("--monkey needs a number of frames");
-            if (!parse_int(v, n) || n < 1) return fail("--monkey needs a whole number of frames of at least 1, not '" + v + "'");
+            if (!parse_int(v, n) || n < 1)
+                return fail("--monkey needs a whole number of frames of at least 1, not '" + v + "'");
             o.monkey = n;
         } else if (name == "--seed") {
             std::uint64_t s = 0;

@@ -37,7 +37,7 @@ struct Options {
     std::optional<AdViewer> ad_viewer;
     bool events = false;  // print the analytics outbox as JSON lines and exit
     bool autoplay = false;
-    std::optional<int> levels;  // autoplay until this many levels have ended
+    std::optional<int> levels;        // autoplay until this many levels have ended
     std::optional<long long> monkey;  // frames of random input
     bool offline = false;
     bool log = false;  // echo the game's log lines on stderr

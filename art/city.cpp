@@ -19,7 +19,7 @@ constexpr std::array<Color, kFacadeCount> kWalls = {
     rgb(122, 170, 222), rgb(242, 152, 102), rgb(172, 142, 212), rgb(232, 226, 210),
 };
 constexpr std::array<Color, kFacadeCount> kShutters = {
-    rgb(186, 60, 40), rgb(40, 120, 110), rgb(40, 90, 170), rgb(180, 50, 110),
+    rgb(186, 60, 40),  rgb(40, 120, 110), rgb(40, 90, 170),  rgb(180, 50, 110),
     rgb(210, 140, 30), rgb(30, 110, 150), rgb(220, 170, 40), rgb(60, 140, 190),
 };
 
@@ -28,7 +28,8 @@ void paint_plaster(engine::Image& img, Color wall, std::uint32_t seed) {
     const int period = 4;
     const float sx = static_cast<float>(period) / static_cast<float>(img.width);
     const float sy = static_cast<float>(period) / static_cast<float>(img.height);
-    const NoiseField blotches(img.width, img.height, 4, [&](float x, float y) { return fbm(x * sx, y * sy, seed, 3, period); });
+    const NoiseField blotches(img.width, img.height, 4,
+                              [&](float x, float y) { return fbm(x * sx, y * sy, seed, 3, period); });
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             const float n = blotches.at(static_cast<float>(x), static_cast<float>(y));
@@ -38,8 +39,8 @@ void paint_plaster(engine::Image& img, Color wall, std::uint32_t seed) {
     }
 }
 
-void paint_window(engine::Image& img, float cx, float top, float w, float h, bool arched, bool shutters,
-                  Color shutter, Color wall) {
+void paint_window(engine::Image& img, float cx, float top, float w, float h, bool arched, bool shutters, Color shutter,
+                  Color wall) {
     const float x0 = cx - w * 0.5f, x1 = cx + w * 0.5f;
     const Color frame = lighten(wall, 0.55f);
     const Color glass_top = rgb(40, 56, 86), glass_bottom = rgb(90, 120, 150);
@@ -104,14 +105,18 @@ engine::Image building_facade(int variant) {
     for (int floor = 0; floor < 2; ++floor) {
         const float floor_top = static_cast<float>(floor) * 64.0f;
         // Floor band: the slab edge between storeys.
-        fill_rect(img, 0.0f, floor_top + 60.0f, static_cast<float>(kFacadeSize), floor_top + 64.0f, scale_rgb(wall, 0.8f));
-        fill_rect(img, 0.0f, floor_top + 59.0f, static_cast<float>(kFacadeSize), floor_top + 60.0f, lighten(wall, 0.3f));
+        fill_rect(img, 0.0f, floor_top + 60.0f, static_cast<float>(kFacadeSize), floor_top + 64.0f,
+                  scale_rgb(wall, 0.8f));
+        fill_rect(img, 0.0f, floor_top + 59.0f, static_cast<float>(kFacadeSize), floor_top + 60.0f,
+                  lighten(wall, 0.3f));
         for (int i = 0; i < windows; ++i) {
             const float cx = cell * (static_cast<float>(i) + 0.5f);
             paint_window(img, cx, floor_top + (arched ? 24.0f : 16.0f), w, arched ? 28.0f : 32.0f, arched,
                          (i + floor + v) % 2 == 0, shutter, wall);
         }
-        if (balcony && floor == 1) paint_balcony(img, floor_top + 60.0f, rgb(40, 40, 46), kShutters[static_cast<std::size_t>((v + 3) % kFacadeCount)]);
+        if (balcony && floor == 1)
+            paint_balcony(img, floor_top + 60.0f, rgb(40, 40, 46),
+                          kShutters[static_cast<std::size_t>((v + 3) % kFacadeCount)]);
     }
     return img;
 }
@@ -123,7 +128,8 @@ engine::Image rooftop_texture(int offset_x, int offset_y) {
     const int ox = ((offset_x % kRooftopSize) + kRooftopSize) % kRooftopSize;
     const int oy = ((offset_y % kRooftopSize) + kRooftopSize) % kRooftopSize;
     const NoiseField grime(kRooftopSize + 8, kRooftopSize + 8, 4, [&](float x, float y) {
-        return fbm((x + static_cast<float>(ox - ox % 4)) / 32.0f, (y + static_cast<float>(oy - oy % 4)) / 32.0f, 75u, 2, 4);
+        return fbm((x + static_cast<float>(ox - ox % 4)) / 32.0f, (y + static_cast<float>(oy - oy % 4)) / 32.0f, 75u, 2,
+                   4);
     });
     const std::array<Color, 6> shards = {rgb(238, 236, 228), rgb(226, 222, 212), rgb(244, 242, 236),
                                          rgb(120, 150, 196), rgb(210, 184, 130), rgb(196, 104, 90)};
@@ -174,7 +180,8 @@ struct SkylinePalette {
 
 SkylinePalette skyline_palette(int weather) {
     switch (clamp_weather(weather)) {
-        case kWeatherHazyEvening: return {rgb(196, 124, 140), rgb(120, 68, 98), rgb(96, 52, 80), rgb(255, 190, 120), 0.12f};
+        case kWeatherHazyEvening:
+            return {rgb(196, 124, 140), rgb(120, 68, 98), rgb(96, 52, 80), rgb(255, 190, 120), 0.12f};
         case kWeatherNight: return {rgb(30, 34, 70), rgb(16, 18, 42), rgb(24, 26, 52), rgb(255, 204, 110), 0.35f};
         default: return {rgb(164, 186, 214), rgb(116, 128, 160), rgb(86, 98, 130), rgb(86, 98, 130), 0.0f};
     }
@@ -199,7 +206,9 @@ void draw_temple(engine::Image& img, float cx, float base, float h, Color col) {
     }
     fill_circle(img, {cx, base - h * 1.08f}, 2.5f, col);
     stroke_line(img, {cx, base - h * 1.1f}, {cx, base - h * 1.1f - 12.0f}, 1.0f, col);
-    fill_convex(img, std::array<Vec2, 3>{{{cx, base - h * 1.1f - 12.0f}, {cx + 9.0f, base - h * 1.1f - 9.0f}, {cx, base - h * 1.1f - 6.0f}}},
+    fill_convex(img,
+                std::array<Vec2, 3>{
+                    {{cx, base - h * 1.1f - 12.0f}, {cx + 9.0f, base - h * 1.1f - 9.0f}, {cx, base - h * 1.1f - 6.0f}}},
                 col);
 }
 
@@ -216,7 +225,8 @@ void draw_dome(engine::Image& img, float cx, float base, Color col) {
 void draw_tree(engine::Image& img, Rng& rng, float cx, float base, Color col) {
     fill_rect(img, cx - 1.5f, base - 14.0f, cx + 1.5f, base + 1.0f, col);
     for (int i = 0; i < 6; ++i)
-        fill_circle(img, {cx + rng.range(-9.0f, 9.0f), base - 18.0f + rng.range(-7.0f, 5.0f)}, rng.range(5.0f, 8.0f), col);
+        fill_circle(img, {cx + rng.range(-9.0f, 9.0f), base - 18.0f + rng.range(-7.0f, 5.0f)}, rng.range(5.0f, 8.0f),
+                    col);
 }
 
 void draw_layer(engine::Image& img, Rng& rng, Color body, float min_h, float max_h, float bottom, bool near,
@@ -232,7 +242,8 @@ void draw_layer(engine::Image& img, Rng& rng, Color body, float min_h, float max
         fill_rect(img, b.x0 - 1.0f, b.top - 2.0f, b.x1 + 1.0f, b.top + 1.0f, tone);  // parapet
         const float feature = rng.unit();
         if (feature < 0.35f) draw_tank(img, rng.range(b.x0 + 6.0f, b.x1 - 6.0f), b.top - 2.0f, tone);
-        else if (feature < 0.5f) stroke_line(img, {b.x0 + w * 0.3f, b.top}, {b.x0 + w * 0.3f, b.top - 14.0f}, 1.0f, tone);
+        else if (feature < 0.5f)
+            stroke_line(img, {b.x0 + w * 0.3f, b.top}, {b.x0 + w * 0.3f, b.top - 14.0f}, 1.0f, tone);
         if (near) {
             for (float wy = b.top + 8.0f; wy < static_cast<float>(kSkylineHeight) - 6.0f; wy += 12.0f) {
                 for (float wx = b.x0 + 5.0f; wx < b.x1 - 7.0f; wx += 10.0f) {
@@ -258,7 +269,8 @@ engine::Image skyline(int weather) {
     draw_layer(img, rng, pal.far, 70.0f, 125.0f, ground, false, pal);
     draw_temple(img, 300.0f, ground - 88.0f, 48.0f, pal.far);
     draw_dome(img, 760.0f, ground - 84.0f, pal.far);
-    for (int i = 0; i < 7; ++i) draw_tree(img, rng, rng.range(0.0f, 1024.0f), ground - rng.range(60.0f, 90.0f), pal.far);
+    for (int i = 0; i < 7; ++i)
+        draw_tree(img, rng, rng.range(0.0f, 1024.0f), ground - rng.range(60.0f, 90.0f), pal.far);
     draw_layer(img, rng, pal.near, 30.0f, 85.0f, ground, true, pal);
     // Bunting strung between the near roofs.
     const std::array<Color, 5> flags = {festive::crimson, festive::lemon, festive::parrot, festive::rani_pink,
@@ -271,7 +283,8 @@ engine::Image skyline(int weather) {
             const float fx = x0 + static_cast<float>(i) * 7.0f;
             const float u = (fx - x0) / len;
             const float fy = y0 + 8.0f * std::sin(u * 3.14159f);
-            const Color c = mix(flags[static_cast<std::size_t>(i) % flags.size()], dim, clamp_weather(weather) == 1 ? 0.35f : 0.6f);
+            const Color c =
+                mix(flags[static_cast<std::size_t>(i) % flags.size()], dim, clamp_weather(weather) == 1 ? 0.35f : 0.6f);
             fill_convex(img, std::array<Vec2, 3>{{{fx, fy}, {fx + 5.0f, fy}, {fx + 2.5f, fy + 5.0f}}}, c);
         }
         for (int k = 0; k < 12; ++k) {

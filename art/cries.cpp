@@ -61,7 +61,9 @@ std::vector<float> lapet() {
     shout(t, words, {285.0f, 1.2f, 2, 0.01f, 0.6f}, 33);
     // The "t" at the end of each "pet".
     Track ts = Track::of_seconds(1.3f);
-    shout(ts, {{0.33f, 0.01f, Onset::T, Vowel::E, Vowel::E, 1.2f, 1.2f}, {0.98f, 0.01f, Onset::T, Vowel::E, Vowel::E, 1.0f, 1.0f}},
+    shout(ts,
+          {{0.33f, 0.01f, Onset::T, Vowel::E, Vowel::E, 1.2f, 1.2f},
+           {0.98f, 0.01f, Onset::T, Vowel::E, Vowel::E, 1.0f, 1.0f}},
           {140.0f, 1.0f, 1, 0.0f, 0.6f}, 34);
     for (int i = 0; i < t.length(); ++i) t.add(i, ts.samples()[static_cast<std::size_t>(i)]);
     cheer(t, 0.6f, 0.7f, 0.25f, 35);

@@ -105,14 +105,16 @@ void shout(Track& out, const std::vector<Syllable>& words, const VoiceGroup& gro
     for (const Syllable& s : words) end = std::max(end, s.start + s.length + 0.1f);
     const int first = static_cast<int>(seconds_to_samples(std::max(0.0f, group.delay)));
     const int count = static_cast<int>(seconds_to_samples(end + 0.05f));
-    Biquad f1 = Biquad::bandpass(700.0f, 5.0f), f2 = Biquad::bandpass(1200.0f, 6.0f), f3 = Biquad::bandpass(2600.0f, 7.0f);
+    Biquad f1 = Biquad::bandpass(700.0f, 5.0f), f2 = Biquad::bandpass(1200.0f, 6.0f),
+           f3 = Biquad::bandpass(2600.0f, 7.0f);
     Biquad hiss = Biquad::bandpass(2000.0f, 1.0f);
     // The vocal tract and each voice's loudness and pitch move at a control rate of one
     // block; in between they are interpolated. Smooth enough, and far cheaper.
     constexpr int block = 32;
     std::array<VoiceState, 6> now{}, next{};
     VoiceState centre_now{}, centre_next = state_at(words, 0.0f);
-    for (int v = 0; v < voices; ++v) next[static_cast<std::size_t>(v)] = state_at(words, -offset[static_cast<std::size_t>(v)]);
+    for (int v = 0; v < voices; ++v)
+        next[static_cast<std::size_t>(v)] = state_at(words, -offset[static_cast<std::size_t>(v)]);
     for (int b0 = 0; b0 < count; b0 += block) {
         const float t_end = static_cast<float>(b0 + block) / kAudioRate;
         centre_now = centre_next;
@@ -126,14 +128,16 @@ void shout(Track& out, const std::vector<Syllable>& words, const VoiceGroup& gro
         f2.set_bandpass(centre_now.f.f2 * group.formant_scale, 6.0f);
         f3.set_bandpass(centre_now.f.f3 * group.formant_scale, 7.0f);
         const bool noisy = centre_now.noise > 0.0f || centre_next.noise > 0.0f;
-        if (noisy) hiss.set_bandpass(centre_now.noise > 0.0f ? centre_now.onset.centre : centre_next.onset.centre,
-                                     centre_now.noise > 0.0f ? centre_now.onset.q : centre_next.onset.q);
+        if (noisy)
+            hiss.set_bandpass(centre_now.noise > 0.0f ? centre_now.onset.centre : centre_next.onset.centre,
+                              centre_now.noise > 0.0f ? centre_now.onset.q : centre_next.onset.q);
         const int block_end = std::min(count, b0 + block);
         // Pitch wobble and the band-limited source table change slowly too.
         const float t_mid = (static_cast<float>(b0) + block * 0.5f) / kAudioRate;
         std::array<float, 6> wobble_now{};
         for (int v = 0; v < voices; ++v)
-            wobble_now[static_cast<std::size_t>(v)] = 1.0f + 0.012f * fast_sine(t_mid * wobble[static_cast<std::size_t>(v)]);
+            wobble_now[static_cast<std::size_t>(v)] =
+                1.0f + 0.012f * fast_sine(t_mid * wobble[static_cast<std::size_t>(v)]);
         const Wavetable& table = glottal(group.f0 * centre_now.pitch * 1.05f);
         // Per voice: loudness and phase step ramp linearly across the block.
         std::array<float, 6> amp{}, damp{}, inc{}, dinc{};
@@ -182,7 +186,8 @@ void cheer(Track& out, float start, float length, float gain, std::uint64_t seed
     float flutter = 0.0f;
     auto envelope = [&](int i) {
         const float t = static_cast<float>(i) / kAudioRate;
-        return smoothstep_unit(t / 0.12f) * std::exp(-t / (length * 0.45f)) * (1.0f - smoothstep_unit((t - length + 0.15f) / 0.15f));
+        return smoothstep_unit(t / 0.12f) * std::exp(-t / (length * 0.45f)) *
+               (1.0f - smoothstep_unit((t - length + 0.15f) / 0.15f));
     };
     // The swell is smooth: work it out every 64 samples and ramp in between.
     constexpr int block = 64;

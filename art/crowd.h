@@ -20,10 +20,10 @@ struct Syllable {
 
 // A few people of a similar voice shouting together.
 struct VoiceGroup {
-    float f0 = 140.0f;          // speaking pitch
-    float formant_scale = 1.0f; // higher for women and children
+    float f0 = 140.0f;           // speaking pitch
+    float formant_scale = 1.0f;  // higher for women and children
     int voices = 3;
-    float delay = 0.0f;         // late or early against the others
+    float delay = 0.0f;  // late or early against the others
     float gain = 1.0f;
 };
 

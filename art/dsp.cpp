@@ -17,7 +17,8 @@ float sine(float phase) { return std::sin(kTwoPi * phase); }
 const std::vector<float>& sine_table() {
     static const std::vector<float> table = [] {
         std::vector<float> t(kTableSize + 1);
-        for (int i = 0; i <= kTableSize; ++i) t[static_cast<std::size_t>(i)] = sine(static_cast<float>(i % kTableSize) / kTableSize);
+        for (int i = 0; i <= kTableSize; ++i)
+            t[static_cast<std::size_t>(i)] = sine(static_cast<float>(i % kTableSize) / kTableSize);
         return t;
     }();
     return table;
@@ -91,7 +92,8 @@ std::vector<float> Track::finish(float peak) {
     if (!wrap_) {
         // A one-shot always ends at silence, so cutting it off never clicks.
         const int fade = std::min(length(), 64);
-        for (int i = 0; i < fade; ++i) samples_[samples_.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / 64.0f;
+        for (int i = 0; i < fade; ++i)
+            samples_[samples_.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / 64.0f;
     }
     return samples_;
 }

@@ -46,7 +46,8 @@ std::vector<float> pluck(float hz, float seconds, float decay, float brightness,
     float prev = 0.0f;
     for (int i = 0; i < n; ++i) {
         const int r1 = r0 + 1 == size ? 0 : r0 + 1;
-        const float delayed = line[static_cast<std::size_t>(r0)] * (1.0f - frac) + line[static_cast<std::size_t>(r1)] * frac;
+        const float delayed =
+            line[static_cast<std::size_t>(r0)] * (1.0f - frac) + line[static_cast<std::size_t>(r1)] * frac;
         const float y = loss * 0.5f * (delayed + prev);
         prev = delayed;
         line[static_cast<std::size_t>(write)] = y;
@@ -96,8 +97,9 @@ std::vector<float> manjira(float gain, std::uint64_t seed) {
     Biquad hiss = Biquad::highpass(5000.0f, 0.7f);
     constexpr std::array<float, 5> partials = {2630.0f, 3710.0f, 4920.0f, 6150.0f, 7380.0f};
     std::array<Phase, 5> ph{};
-    std::array<DecayEnvelope, 5> env = {DecayEnvelope(0.001f, 0.22f), DecayEnvelope(0.001f, 0.19f), DecayEnvelope(0.001f, 0.16f),
-                                        DecayEnvelope(0.001f, 0.13f), DecayEnvelope(0.001f, 0.10f)};
+    std::array<DecayEnvelope, 5> env = {DecayEnvelope(0.001f, 0.22f), DecayEnvelope(0.001f, 0.19f),
+                                        DecayEnvelope(0.001f, 0.16f), DecayEnvelope(0.001f, 0.13f),
+                                        DecayEnvelope(0.001f, 0.10f)};
     DecayEnvelope noise_env(0.001f, 0.03f);
     for (int i = 0; i < t.length(); ++i) {
         float v = 0.0f;
@@ -225,9 +227,10 @@ std::vector<float> bell(float hz, float seconds, float gain) {
     constexpr std::array<float, 5> amp = {1.0f, 0.45f, 0.55f, 0.22f, 0.1f};
     constexpr std::array<float, 5> tau = {0.55f, 0.35f, 0.28f, 0.14f, 0.07f};
     std::array<Phase, 5> ph{};
-    std::array<DecayEnvelope, 5> env = {DecayEnvelope(0.0015f, tau[0] * seconds), DecayEnvelope(0.0015f, tau[1] * seconds),
-                                        DecayEnvelope(0.0015f, tau[2] * seconds), DecayEnvelope(0.0015f, tau[3] * seconds),
-                                        DecayEnvelope(0.0015f, tau[4] * seconds)};
+    std::array<DecayEnvelope, 5> env = {
+        DecayEnvelope(0.0015f, tau[0] * seconds), DecayEnvelope(0.0015f, tau[1] * seconds),
+        DecayEnvelope(0.0015f, tau[2] * seconds), DecayEnvelope(0.0015f, tau[3] * seconds),
+        DecayEnvelope(0.0015f, tau[4] * seconds)};
     for (int i = 0; i < t.length(); ++i) {
         const float s = static_cast<float>(i) / kAudioRate;
         float v = 0.0f;

@@ -13,10 +13,10 @@ namespace art {
 std::vector<float> pluck(float hz, float seconds, float decay, float brightness, std::uint64_t seed);
 
 // Drum voices.
-std::vector<float> dhol_bass(float gain, std::uint64_t seed);     // the deep head, "dhum"
-std::vector<float> dhol_treble(float gain, std::uint64_t seed);   // the stick side, "tak"
-std::vector<float> manjira(float gain, std::uint64_t seed);       // small hand cymbals
-std::vector<float> dandiya_click(float gain, std::uint64_t seed); // two sticks struck
+std::vector<float> dhol_bass(float gain, std::uint64_t seed);      // the deep head, "dhum"
+std::vector<float> dhol_treble(float gain, std::uint64_t seed);    // the stick side, "tak"
+std::vector<float> manjira(float gain, std::uint64_t seed);        // small hand cymbals
+std::vector<float> dandiya_click(float gain, std::uint64_t seed);  // two sticks struck
 std::vector<float> shaker(float gain, std::uint64_t seed);
 std::vector<float> clap(float gain, std::uint64_t seed);
 

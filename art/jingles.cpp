@@ -83,7 +83,8 @@ std::vector<float> game_over_samples() {
     }
     // Reading slower never reaches the note's own release, so fade it here.
     const std::size_t fade = static_cast<std::size_t>(seconds_to_samples(0.15f));
-    for (std::size_t i = 0; i < fade && i < sag.size(); ++i) sag[sag.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    for (std::size_t i = 0; i < fade && i < sag.size(); ++i)
+        sag[sag.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     t.add_at(at, sag, 1.0f);
     t.add_at(at, dhol_bass(1.0f, 121), 0.8f);
     t.add_at(at + 0.5f, dhol_bass(1.0f, 122), 0.5f);

@@ -14,32 +14,42 @@ struct NamedColor {
 // Sixteen dominant colours. A pattern uses the eight at even or at odd positions (its
 // parity), so each half holds eight clearly different hues: no pattern gets two reds.
 constexpr std::array<NamedColor, 16> kMains = {{
-    {"Saffron", festive::saffron},  {"Marigold", festive::marigold}, {"Crimson", festive::crimson},
-    {"Vermilion", festive::vermilion}, {"Lemon", festive::lemon},   {"Emerald", festive::emerald},
-    {"Parrot", festive::parrot},    {"Sky", festive::sky},           {"Turquoise", festive::turquoise},
-    {"Indigo", festive::indigo},    {"Royal", festive::royal_blue},  {"Magenta", festive::magenta},
-    {"Violet", festive::violet},    {"Maroon", festive::maroon},     {"Rani", festive::rani_pink},
+    {"Saffron", festive::saffron},
+    {"Marigold", festive::marigold},
+    {"Crimson", festive::crimson},
+    {"Vermilion", festive::vermilion},
+    {"Lemon", festive::lemon},
+    {"Emerald", festive::emerald},
+    {"Parrot", festive::parrot},
+    {"Sky", festive::sky},
+    {"Turquoise", festive::turquoise},
+    {"Indigo", festive::indigo},
+    {"Royal", festive::royal_blue},
+    {"Magenta", festive::magenta},
+    {"Violet", festive::violet},
+    {"Maroon", festive::maroon},
+    {"Rani", festive::rani_pink},
     {"Peacock", festive::peacock},
 }};
 
 // Partners that read well against each main colour (same order as kMains).
 constexpr std::array<std::array<Color, 4>, 16> kPartners = {{
-    {festive::indigo, festive::emerald, festive::ivory, festive::magenta},       // saffron
-    {festive::crimson, festive::royal_blue, festive::violet, festive::emerald},  // marigold
-    {festive::lemon, festive::ivory, festive::turquoise, festive::charcoal},     // crimson
-    {festive::ivory, festive::indigo, festive::turquoise, festive::lemon},       // vermilion
-    {festive::crimson, festive::violet, festive::peacock, festive::charcoal},    // lemon
-    {festive::lemon, festive::rani_pink, festive::ivory, festive::vermilion},    // emerald
-    {festive::magenta, festive::indigo, festive::crimson, festive::ivory},       // parrot
-    {festive::charcoal, festive::vermilion, festive::indigo, festive::ivory},    // sky
-    {festive::maroon, festive::rani_pink, festive::charcoal, festive::saffron},  // turquoise
-    {festive::saffron, festive::ivory, festive::parrot, festive::rani_pink},     // indigo
-    {festive::marigold, festive::ivory, festive::rani_pink, festive::parrot},    // royal
-    {festive::lemon, festive::parrot, festive::ivory, festive::turquoise},       // magenta
-    {festive::lemon, festive::saffron, festive::ivory, festive::parrot},         // violet
-    {festive::gold, festive::ivory, festive::turquoise, festive::parrot},        // maroon
-    {festive::turquoise, festive::lemon, festive::indigo, festive::ivory},       // rani
-    {festive::marigold, festive::ivory, festive::vermilion, festive::rani_pink}, // peacock
+    {festive::indigo, festive::emerald, festive::ivory, festive::magenta},        // saffron
+    {festive::crimson, festive::royal_blue, festive::violet, festive::emerald},   // marigold
+    {festive::lemon, festive::ivory, festive::turquoise, festive::charcoal},      // crimson
+    {festive::ivory, festive::indigo, festive::turquoise, festive::lemon},        // vermilion
+    {festive::crimson, festive::violet, festive::peacock, festive::charcoal},     // lemon
+    {festive::lemon, festive::rani_pink, festive::ivory, festive::vermilion},     // emerald
+    {festive::magenta, festive::indigo, festive::crimson, festive::ivory},        // parrot
+    {festive::charcoal, festive::vermilion, festive::indigo, festive::ivory},     // sky
+    {festive::maroon, festive::rani_pink, festive::charcoal, festive::saffron},   // turquoise
+    {festive::saffron, festive::ivory, festive::parrot, festive::rani_pink},      // indigo
+    {festive::marigold, festive::ivory, festive::rani_pink, festive::parrot},     // royal
+    {festive::lemon, festive::parrot, festive::ivory, festive::turquoise},        // magenta
+    {festive::lemon, festive::saffron, festive::ivory, festive::parrot},          // violet
+    {festive::gold, festive::ivory, festive::turquoise, festive::parrot},         // maroon
+    {festive::turquoise, festive::lemon, festive::indigo, festive::ivory},        // rani
+    {festive::marigold, festive::ivory, festive::vermilion, festive::rani_pink},  // peacock
 }};
 
 constexpr std::array<Color, 4> kAccents = {festive::ivory, festive::gold, festive::charcoal, festive::crimson};

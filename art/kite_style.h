@@ -24,11 +24,11 @@ constexpr int kKitePatternCount = 12;
 
 struct KiteStyle {
     KitePattern pattern = KitePattern::Halves;
-    int variant = 0;       // 0..7, changes the pattern's geometry
-    Color main;            // the largest area
-    Color contrast;        // the pattern's second colour
-    Color accent;          // thin trims and small motifs
-    Color tail;            // the tail flap
+    int variant = 0;  // 0..7, changes the pattern's geometry
+    Color main;       // the largest area
+    Color contrast;   // the pattern's second colour
+    Color accent;     // thin trims and small motifs
+    Color tail;       // the tail flap
     std::string name;
 };
 

@@ -18,11 +18,10 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // The patang: a diamond whose side corners sit above the middle, where the bow meets them.
 constexpr float kMidX = 64.0f, kCrossY = 52.0f, kHalfW = 57.0f, kUpH = 46.0f, kDownH = 60.0f;
-constexpr std::array<Vec2, 4> kDiamond = {{{kMidX, kCrossY - kUpH},
-                                           {kMidX + kHalfW, kCrossY},
-                                           {kMidX, kCrossY + kDownH},
-                                           {kMidX - kHalfW, kCrossY}}};
-constexpr std::array<Vec2, 3> kTailFlap = {{{kMidX, kCrossY + kDownH - 8.0f}, {kMidX + 11.0f, 125.0f}, {kMidX - 11.0f, 125.0f}}};
+constexpr std::array<Vec2, 4> kDiamond = {
+    {{kMidX, kCrossY - kUpH}, {kMidX + kHalfW, kCrossY}, {kMidX, kCrossY + kDownH}, {kMidX - kHalfW, kCrossY}}};
+constexpr std::array<Vec2, 3> kTailFlap = {
+    {{kMidX, kCrossY + kDownH - 8.0f}, {kMidX + 11.0f, 125.0f}, {kMidX - 11.0f, 125.0f}}};
 constexpr Vec2 kMotif{kMidX, 58.0f};  // where round motifs look centred on the paper
 constexpr Color kBamboo = rgb(206, 170, 110);
 
@@ -292,9 +291,11 @@ engine::Image kite_design(int index) {
     for (int y = 0; y < kKiteImageSize; ++y) {
         // Only the columns the kite or its flap can touch on this row.
         const float fy = static_cast<float>(y) + 0.5f;
-        const float reach = fy < kCrossY ? kHalfW * (fy - kDiamond[0].y) / kUpH : kHalfW * (kDiamond[2].y - fy) / kDownH;
+        const float reach =
+            fy < kCrossY ? kHalfW * (fy - kDiamond[0].y) / kUpH : kHalfW * (kDiamond[2].y - fy) / kDownH;
         const float span = std::max(reach, fy > kTailFlap[0].y ? 12.0f : 0.0f) + 2.0f;
-        const int x0 = std::max(0, static_cast<int>(kMidX - span)), x1 = std::min(kKiteImageSize, static_cast<int>(kMidX + span) + 1);
+        const int x0 = std::max(0, static_cast<int>(kMidX - span)),
+                  x1 = std::min(kKiteImageSize, static_cast<int>(kMidX + span) + 1);
         spans[static_cast<std::size_t>(y)] = {x0, x1};
         for (int x = x0; x < x1; ++x) {
             const Vec2 p{static_cast<float>(x) + 0.5f, fy};

@@ -19,7 +19,10 @@ constexpr float kPeak = 0.85f;
 class Loop {
 public:
     Loop(int step_samples, int steps_per_bar, int bars)
-        : step_(step_samples), steps_per_bar_(steps_per_bar), bars_(bars), track_(step_samples * steps_per_bar * bars, true) {}
+        : step_(step_samples),
+          steps_per_bar_(steps_per_bar),
+          bars_(bars),
+          track_(step_samples * steps_per_bar * bars, true) {}
 
     int steps() const { return steps_per_bar_ * bars_; }
     int steps_per_bar() const { return steps_per_bar_; }
@@ -68,7 +71,10 @@ public:
         const int key = static_cast<int>(std::lround(midi * 10.0f));
         auto it = cache_.find(key);
         if (it == cache_.end())
-            it = cache_.emplace(key, pluck(note_hz(midi), seconds_, decay_, brightness_, seed_ + static_cast<std::uint64_t>(key))).first;
+            it = cache_
+                     .emplace(key, pluck(note_hz(midi), seconds_, decay_, brightness_,
+                                         seed_ + static_cast<std::uint64_t>(key)))
+                     .first;
         return it->second;
     }
 
@@ -106,10 +112,9 @@ std::vector<float> garba_menu() {
     // Santoor tune; long notes are struck again softly, as the hammers do.
     PluckBank santoor(1.1f, 0.85f, 1.4f, 210);
     const std::vector<Note> tune = {
-        {0, 2, 2}, {2, 3, 1}, {3, 4, 2}, {5, 3, 1},    {6, 2, 2},  {8, 1, 1},  {9, 0, 3},
-        {12, 2, 2}, {14, 3, 1}, {15, 4, 2}, {17, 5, 1}, {18, 4, 2}, {20, 3, 1}, {21, 2, 3},
-        {24, 5, 2}, {26, 4, 1}, {27, 3, 2}, {29, 4, 1}, {30, 3, 2}, {32, 2, 1}, {33, 1, 2}, {35, 2, 1},
-        {36, 2, 2}, {38, 1, 1}, {39, 0, 2}, {41, -1, 1}, {42, 0, 6},
+        {0, 2, 2},  {2, 3, 1},  {3, 4, 2},  {5, 3, 1},  {6, 2, 2},  {8, 1, 1},  {9, 0, 3},  {12, 2, 2},  {14, 3, 1},
+        {15, 4, 2}, {17, 5, 1}, {18, 4, 2}, {20, 3, 1}, {21, 2, 3}, {24, 5, 2}, {26, 4, 1}, {27, 3, 2},  {29, 4, 1},
+        {30, 3, 2}, {32, 2, 1}, {33, 1, 2}, {35, 2, 1}, {36, 2, 2}, {38, 1, 1}, {39, 0, 2}, {41, -1, 1}, {42, 0, 6},
     };
     for (const Note& n : tune) {
         const auto& s = santoor.get(degree_note(sa + 12.0f, n.degree));
@@ -140,12 +145,9 @@ std::vector<float> shehnai_dhol() {
     loop.pattern("....x.......x...", bells, bells, 0.25f);
     loop.pattern("x.o.x.o.x.o.x.o.", shake, shake, 0.3f);
     const std::vector<Note> tune = {
-        {0, 3, 4},  {4, 4, 2},  {6, 3, 2},  {8, 2, 4},  {12, 1, 2}, {14, 2, 2},
-        {16, 3, 6}, {22, 2, 2}, {24, 1, 4}, {28, 0, 4},
-        {32, 2, 2}, {34, 3, 2}, {36, 4, 4}, {40, 5, 4}, {44, 4, 2}, {46, 3, 2},
-        {48, 4, 6}, {54, 3, 2}, {56, 2, 8},
-        {64, 5, 4}, {68, 6, 2}, {70, 5, 2}, {72, 4, 4}, {76, 3, 4},
-        {80, 2, 4}, {84, 1, 4}, {88, 0, 8},
+        {0, 3, 4},  {4, 4, 2},  {6, 3, 2},  {8, 2, 4},  {12, 1, 2}, {14, 2, 2}, {16, 3, 6}, {22, 2, 2}, {24, 1, 4},
+        {28, 0, 4}, {32, 2, 2}, {34, 3, 2}, {36, 4, 4}, {40, 5, 4}, {44, 4, 2}, {46, 3, 2}, {48, 4, 6}, {54, 3, 2},
+        {56, 2, 8}, {64, 5, 4}, {68, 6, 2}, {70, 5, 2}, {72, 4, 4}, {76, 3, 4}, {80, 2, 4}, {84, 1, 4}, {88, 0, 8},
     };
     reed_line(loop, sa, tune, 0.42f);
     PluckBank drone(2.5f, 0.4f, 2.0f, 320);
@@ -170,16 +172,21 @@ std::vector<float> tumbi_bhangra() {
     loop.pattern("oxoxoxoxoxoxoxox", shake, shake, 0.25f);
 
     PluckBank tumbi(0.35f, 1.0f, 0.4f, 410);
-    const std::vector<Note> riff_a = {{0, 5, 1}, {2, 5, 1}, {3, 4, 1}, {4, 3, 1}, {6, 4, 1}, {8, 5, 1}, {10, 6, 1}, {11, 5, 1}, {12, 4, 1}, {14, 3, 1}};
-    const std::vector<Note> riff_b = {{0, 2, 1}, {2, 3, 1}, {3, 2, 1}, {4, 1, 1}, {6, 2, 1}, {8, 3, 1}, {10, 4, 1}, {12, 3, 1}, {14, 2, 1}, {15, 1, 1}};
-    const std::vector<Note> riff_end = {{0, 2, 1}, {2, 1, 1}, {4, 0, 1}, {6, 0, 1}, {8, 1, 1}, {10, 2, 1}, {12, 3, 1}, {14, 4, 1}};
-    const std::array<const std::vector<Note>*, 8> bars = {&riff_a, &riff_b, &riff_a, &riff_end, &riff_a, &riff_b, &riff_a, &riff_end};
+    const std::vector<Note> riff_a = {{0, 5, 1}, {2, 5, 1},  {3, 4, 1},  {4, 3, 1},  {6, 4, 1},
+                                      {8, 5, 1}, {10, 6, 1}, {11, 5, 1}, {12, 4, 1}, {14, 3, 1}};
+    const std::vector<Note> riff_b = {{0, 2, 1}, {2, 3, 1},  {3, 2, 1},  {4, 1, 1},  {6, 2, 1},
+                                      {8, 3, 1}, {10, 4, 1}, {12, 3, 1}, {14, 2, 1}, {15, 1, 1}};
+    const std::vector<Note> riff_end = {{0, 2, 1}, {2, 1, 1},  {4, 0, 1},  {6, 0, 1},
+                                        {8, 1, 1}, {10, 2, 1}, {12, 3, 1}, {14, 4, 1}};
+    const std::array<const std::vector<Note>*, 8> bars = {&riff_a, &riff_b, &riff_a, &riff_end,
+                                                          &riff_a, &riff_b, &riff_a, &riff_end};
     for (std::size_t bar = 0; bar < bars.size(); ++bar)
         for (const Note& n : *bars[bar])
             loop.place(static_cast<float>(bar * 16) + n.step, tumbi.get(degree_note(sa + 12.0f, n.degree)), 0.4f);
     // A shehnai answer over the second half.
-    const std::vector<Note> answer = {{64, 5, 6}, {70, 4, 2}, {72, 3, 8}, {80, 4, 4}, {84, 3, 2}, {86, 2, 2}, {88, 1, 8},
-                                      {96, 2, 6}, {102, 3, 2}, {104, 4, 8}, {112, 3, 4}, {116, 1, 4}, {120, 0, 8}};
+    const std::vector<Note> answer = {{64, 5, 6},  {70, 4, 2},  {72, 3, 8}, {80, 4, 4},  {84, 3, 2},
+                                      {86, 2, 2},  {88, 1, 8},  {96, 2, 6}, {102, 3, 2}, {104, 4, 8},
+                                      {112, 3, 4}, {116, 1, 4}, {120, 0, 8}};
     reed_line(loop, sa, answer, 0.3f);
     PluckBank bass(1.2f, 0.3f, 1.0f, 420);
     for (int bar = 0; bar < 8; ++bar) {

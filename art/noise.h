@@ -16,7 +16,8 @@ float fbm(float x, float y, std::uint32_t seed, int octaves, int period = 0);
 class NoiseField {
 public:
     template <class F>
-    NoiseField(int width, int height, int step, F&& f) : step_(step), cols_(width / step + 2), rows_(height / step + 2) {
+    NoiseField(int width, int height, int step, F&& f)
+        : step_(step), cols_(width / step + 2), rows_(height / step + 2) {
         values_.resize(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_));
         for (int j = 0; j < rows_; ++j)
             for (int i = 0; i < cols_; ++i)

@@ -124,8 +124,8 @@ void fill_ellipse(engine::Image& img, Vec2 c, Vec2 radii, Color col) {
 
 void stroke_line(engine::Image& img, Vec2 a, Vec2 b, float width, Color col) {
     const float h = width * 0.5f;
-    paint_box(img, std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::max(a.x, b.x) + h, std::max(a.y, b.y) + h,
-              col, [&](Vec2 p) { return coverage(sd_segment(p, a, b) - h); });
+    paint_box(img, std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::max(a.x, b.x) + h, std::max(a.y, b.y) + h, col,
+              [&](Vec2 p) { return coverage(sd_segment(p, a, b) - h); });
 }
 
 void fill_vertical_gradient(engine::Image& img, Color top, Color bottom) {

@@ -13,10 +13,10 @@ struct Vec2 {
 };
 
 float sd_circle(Vec2 p, Vec2 c, float r);
-float sd_segment(Vec2 p, Vec2 a, Vec2 b);                   // unsigned distance to the segment
+float sd_segment(Vec2 p, Vec2 a, Vec2 b);                     // unsigned distance to the segment
 float sd_round_box(Vec2 p, Vec2 c, Vec2 half, float radius);  // rounded rectangle
-float sd_convex(Vec2 p, std::span<const Vec2> pts);         // polygon in either winding
-float sd_ellipse_approx(Vec2 p, Vec2 c, Vec2 radii);        // good near the edge, enough for AA
+float sd_convex(Vec2 p, std::span<const Vec2> pts);           // polygon in either winding
+float sd_ellipse_approx(Vec2 p, Vec2 c, Vec2 radii);          // good near the edge, enough for AA
 
 // A convex polygon with its edge normals worked out once, for shapes tested at every pixel.
 class ConvexShape {

@@ -19,14 +19,15 @@ float bunting_string_y(float x) { return 7.0f + 9.0f * std::sin(kPi * x / static
 
 engine::Image bunting_strip() {
     engine::Image img(kBuntingWidth, kBuntingHeight);
-    const std::array<Color, 6> flags = {festive::crimson, festive::lemon, festive::parrot,
-                                        festive::rani_pink, festive::sky, festive::saffron};
+    const std::array<Color, 6> flags = {festive::crimson,   festive::lemon, festive::parrot,
+                                        festive::rani_pink, festive::sky,   festive::saffron};
     constexpr int count = 10;
     constexpr float spacing = static_cast<float>(kBuntingWidth) / count;
     for (int i = 0; i < count; ++i) {
         const float x0 = spacing * static_cast<float>(i) + 3.0f, x1 = x0 + spacing - 6.0f;
         const float xm = (x0 + x1) * 0.5f;
-        const std::array<Vec2, 3> tri = {{{x0, bunting_string_y(x0)}, {x1, bunting_string_y(x1)}, {xm, bunting_string_y(xm) + 24.0f}}};
+        const std::array<Vec2, 3> tri = {
+            {{x0, bunting_string_y(x0)}, {x1, bunting_string_y(x1)}, {xm, bunting_string_y(xm) + 24.0f}}};
         const Color c = flags[static_cast<std::size_t>(i) % flags.size()];
         fill_convex(img, tri, c);
         // A lighter inner triangle gives the paper flag some body.
@@ -48,7 +49,8 @@ engine::Image water_tank() {
     const Color brick = rgb(170, 80, 60), black = rgb(32, 32, 36);
     // Brick stand.
     fill_rect(img, 8.0f, 64.0f, 56.0f, 78.0f, brick);
-    for (float row = 0.0f; row < 3.0f; row += 1.0f) fill_rect(img, 8.0f, 68.0f + 4.0f * row, 56.0f, 68.5f + 4.0f * row, scale_rgb(brick, 0.7f));
+    for (float row = 0.0f; row < 3.0f; row += 1.0f)
+        fill_rect(img, 8.0f, 68.0f + 4.0f * row, 56.0f, 68.5f + 4.0f * row, scale_rgb(brick, 0.7f));
     // Ribbed drum, rounded, with a highlight down one side.
     for (int y = 14; y < 66; ++y) {
         for (int x = 4; x < 60; ++x) {
@@ -56,7 +58,8 @@ engine::Image water_tank() {
             const float cov = coverage(sd_round_box(p, {32.0f, 40.0f}, {26.0f, 25.0f}, 6.0f));
             if (cov <= 0.0f) continue;
             const float u = (p.x - 32.0f) / 26.0f;
-            float shade = 0.55f + 0.5f * std::sqrt(clamp01(1.0f - u * u)) + 0.5f * std::exp(-(u + 0.45f) * (u + 0.45f) * 30.0f);
+            float shade =
+                0.55f + 0.5f * std::sqrt(clamp01(1.0f - u * u)) + 0.5f * std::exp(-(u + 0.45f) * (u + 0.45f) * 30.0f);
             if (static_cast<int>(p.y - 14.0f) % 9 < 2) shade *= 0.7f;  // moulded ribs
             blend_pixel(img.at(x, y), scale_rgb(lighten(black, 0.1f), shade), cov);
         }

@@ -4,7 +4,7 @@
 
 namespace art {
 
-constexpr int kBuntingWidth = 256;   // tiles sideways: the string meets itself at both ends
+constexpr int kBuntingWidth = 256;  // tiles sideways: the string meets itself at both ends
 constexpr int kBuntingHeight = 48;
 constexpr int kWaterTankWidth = 64;
 constexpr int kWaterTankHeight = 80;

@@ -31,8 +31,9 @@ float glow(float d, float radius) {
     return 1.0f / (1.0f + k + 0.5f * k * k + 0.17f * k * k * k);
 }
 
-constexpr std::array<Color, 8> kFarKiteColors = {festive::crimson, festive::saffron, festive::lemon,   festive::rani_pink,
-                                                 festive::parrot,  festive::violet,  festive::royal_blue, festive::ivory};
+constexpr std::array<Color, 8> kFarKiteColors = {festive::crimson,    festive::saffron, festive::lemon,
+                                                 festive::rani_pink,  festive::parrot,  festive::violet,
+                                                 festive::royal_blue, festive::ivory};
 
 // A festival sky is full of kites: small diamonds, each with a faint string trailing down.
 void draw_far_kites(engine::Image& img, Rng& rng, int count, Color haze, float haze_amount, float string_alpha) {
@@ -59,7 +60,8 @@ SkyLook clear_day() {
     const Color zenith = rgb(34, 104, 212), horizon = rgb(172, 216, 250);
     const Color cloud_lit = rgb(255, 255, 255), cloud_shade = rgb(196, 212, 236);
     constexpr float sun_x = 412.0f, sun_y = 52.0f;
-    const NoiseField clouds(kSkyWidth, kSkyHeight, 2, [](float x, float y) { return fbm(x / 90.0f, y / 34.0f, 11u, 4); });
+    const NoiseField clouds(kSkyWidth, kSkyHeight, 2,
+                            [](float x, float y) { return fbm(x / 90.0f, y / 34.0f, 11u, 4); });
     for (int y = 0; y < kSkyHeight; ++y) {
         const float fy = static_cast<float>(y) + 0.5f;
         const float t = std::pow(fy / kSkyHeight, 0.8f);

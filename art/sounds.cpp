@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "art/cries.h"
+#include "art/dsp.h"
 #include "art/jingles.h"
 #include "art/music.h"
 #include "art/sfx.h"
-#include "art/dsp.h"
 
 namespace art {
 
@@ -17,10 +17,24 @@ static_assert(kSoundSampleRate == kAudioRate);
 namespace {
 
 constexpr std::array<std::string_view, kSoundCount> kNames = {
-    "cut_cry_kaipo_che", "cut_cry_friends", "cut_cry_lapet",   "cut_cry_cheer",  "player_cut",
-    "button_click",      "dialog_alert",    "buy_register",    "coin",           "wheel_tick",
-    "level_up_shehnai",  "level_up_dhol",   "game_over",       "clock_alert",    "pipudi_horn",
-    "music_menu_garba",  "music_play_shehnai_dhol", "music_play_tumbi_bhangra",
+    "cut_cry_kaipo_che",
+    "cut_cry_friends",
+    "cut_cry_lapet",
+    "cut_cry_cheer",
+    "player_cut",
+    "button_click",
+    "dialog_alert",
+    "buy_register",
+    "coin",
+    "wheel_tick",
+    "level_up_shehnai",
+    "level_up_dhol",
+    "game_over",
+    "clock_alert",
+    "pipudi_horn",
+    "music_menu_garba",
+    "music_play_shehnai_dhol",
+    "music_play_tumbi_bhangra",
 };
 
 SoundId clamp_id(SoundId id) { return static_cast<SoundId>(std::clamp(static_cast<int>(id), 0, kSoundCount - 1)); }

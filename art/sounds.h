@@ -8,24 +8,24 @@
 namespace art {
 
 enum class SoundId {
-    CutCryKaipoChe,     // rival cut: the whole rooftop shouts
-    CutCryFriends,      // rival cut: a few friends and whistles
-    CutCryLapet,        // rival cut: "Lapet! Lapet!"
-    CutCryCheer,        // rival cut: a long cheer and claps
-    PlayerCut,          // the player's string snaps, the crowd groans
-    Click,              // button press
-    Alert,              // dialog opens
-    Buy,                // cash register
-    Coin,               // point / coins collected
-    WheelTick,          // fortune-wheel click
-    LevelUpShehnai,     // level won
-    LevelUpDhol,        // level won, second fanfare
-    GameOver,           // level lost
-    Clock,              // time running out
-    Horn,               // festival toy trumpet
-    MenuMusic,          // loop
-    GameplayMusic1,     // loop
-    GameplayMusic2,     // loop
+    CutCryKaipoChe,  // rival cut: the whole rooftop shouts
+    CutCryFriends,   // rival cut: a few friends and whistles
+    CutCryLapet,     // rival cut: "Lapet! Lapet!"
+    CutCryCheer,     // rival cut: a long cheer and claps
+    PlayerCut,       // the player's string snaps, the crowd groans
+    Click,           // button press
+    Alert,           // dialog opens
+    Buy,             // cash register
+    Coin,            // point / coins collected
+    WheelTick,       // fortune-wheel click
+    LevelUpShehnai,  // level won
+    LevelUpDhol,     // level won, second fanfare
+    GameOver,        // level lost
+    Clock,           // time running out
+    Horn,            // festival toy trumpet
+    MenuMusic,       // loop
+    GameplayMusic1,  // loop
+    GameplayMusic2,  // loop
 };
 constexpr int kSoundCount = 18;
 constexpr int kSoundSampleRate = 22050;

@@ -39,7 +39,9 @@ engine::Image spectator(int variant, SpectatorPose pose, int frame) {
 
     // Legs or skirt, then the body.
     if (who.skirt) {
-        fill_convex(img, std::array<Vec2, 4>{{{cx - 6.0f, 38.0f}, {cx + 6.0f, 38.0f}, {cx + 9.0f, 61.0f}, {cx - 9.0f, 61.0f}}}, who.bottom);
+        fill_convex(
+            img, std::array<Vec2, 4>{{{cx - 6.0f, 38.0f}, {cx + 6.0f, 38.0f}, {cx + 9.0f, 61.0f}, {cx - 9.0f, 61.0f}}},
+            who.bottom);
         fill_rect(img, cx - 9.0f, 57.0f, cx + 9.0f, 59.0f, who.accent);
     } else {
         fill_rect(img, cx - 5.5f, 38.0f, cx - 0.8f, 61.0f, who.bottom);

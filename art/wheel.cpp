@@ -32,9 +32,12 @@ void write_number(engine::Image& img, const std::string& text, Vec2 c, Vec2 up, 
             const int digit = text[i] - '0';
             if (digit < 0 || digit > 9) continue;
             const float x0 = static_cast<float>(i) * (w + gap), x1 = x0 + w;
-            const Vec2 seg[7][2] = {{at(x0, height), at(x1, height)},       {at(x1, height), at(x1, height * 0.5f)},
-                                    {at(x1, height * 0.5f), at(x1, 0)},     {at(x0, 0), at(x1, 0)},
-                                    {at(x0, 0), at(x0, height * 0.5f)},     {at(x0, height * 0.5f), at(x0, height)},
+            const Vec2 seg[7][2] = {{at(x0, height), at(x1, height)},
+                                    {at(x1, height), at(x1, height * 0.5f)},
+                                    {at(x1, height * 0.5f), at(x1, 0)},
+                                    {at(x0, 0), at(x1, 0)},
+                                    {at(x0, 0), at(x0, height * 0.5f)},
+                                    {at(x0, height * 0.5f), at(x0, height)},
                                     {at(x0, height * 0.5f), at(x1, height * 0.5f)}};
             for (int s = 0; s < 7; ++s)
                 if (kDigitSegments[digit] & (1u << s)) stroke_line(img, seg[s][0], seg[s][1], width, col);

@@ -34,13 +34,15 @@ static void BM_CityPropsPeopleUi(benchmark::State& state) {
         for (int v = 0; v < art::kSpectatorCount; ++v)
             for (auto pose : {art::SpectatorPose::Stand, art::SpectatorPose::Clap, art::SpectatorPose::HandUp})
                 for (int f = 0; f < art::kSpectatorFrames; ++f) benchmark::DoNotOptimize(art::spectator(v, pose, f));
-        for (int i = 0; i < art::kUiImageCount; ++i) benchmark::DoNotOptimize(art::ui_image(static_cast<art::UiImage>(i)));
+        for (int i = 0; i < art::kUiImageCount; ++i)
+            benchmark::DoNotOptimize(art::ui_image(static_cast<art::UiImage>(i)));
     }
 }
 BENCHMARK(BM_CityPropsPeopleUi)->Unit(benchmark::kMillisecond);
 
 static void BM_AllSounds(benchmark::State& state) {
     for (auto _ : state)
-        for (int i = 0; i < art::kSoundCount; ++i) benchmark::DoNotOptimize(art::make_sound(static_cast<art::SoundId>(i)));
+        for (int i = 0; i < art::kSoundCount; ++i)
+            benchmark::DoNotOptimize(art::make_sound(static_cast<art::SoundId>(i)));
 }
 BENCHMARK(BM_AllSounds)->Unit(benchmark::kMillisecond);

@@ -66,6 +66,11 @@ void BM_KiteFlyLogicFrame(benchmark::State& state) {
 BENCHMARK(BM_KiteFlyLogicFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
 // The same frames, a fixed number of them, so that instruction counts under callgrind compare
 // from one build to the next: --benchmark_filter=Counted.
-BENCHMARK(BM_KiteFlyLogicFrame)->Name("BM_KiteFlyLogicFrameCounted")->Arg(32)->Arg(128)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KiteFlyLogicFrame)
+    ->Name("BM_KiteFlyLogicFrameCounted")
+    ->Arg(32)
+    ->Arg(128)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

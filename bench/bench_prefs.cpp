@@ -22,8 +22,7 @@ public:
     BenchDir() {
         const char* tmp = std::getenv("TMPDIR");
         std::string tmpl =
-            (fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "kite_prefs_bench_XXXXXX")
-                .string();
+            (fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "kite_prefs_bench_XXXXXX").string();
         if (::mkdtemp(tmpl.data()) != nullptr) {
             path_ = tmpl;
         }

@@ -131,8 +131,9 @@ void BM_RasterFullScreen(benchmark::State& state) {
         engine::sdl::raster_triangle(t, &tex, a, c, d);
         benchmark::DoNotOptimize(px.data());
     }
-    state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight,
-                                                        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pixel"] =
+        benchmark::Counter(static_cast<double>(kWidth) * kHeight,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RasterFullScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

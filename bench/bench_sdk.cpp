@@ -35,7 +35,8 @@ void BM_NetworkFrameWithLoadsInFlight(benchmark::State& state) {
     int answers = 0;
     for (auto _ : state) {
         for (int i = 0; i < state.range(0); ++i)
-            net.load("AdMob", sdk::sim::Format::Interstitial, "u", [&answers](const sdk::sim::LoadResult&) { ++answers; });
+            net.load("AdMob", sdk::sim::Format::Interstitial, "u",
+                     [&answers](const sdk::sim::LoadResult&) { ++answers; });
         w.step();
     }
     benchmark::DoNotOptimize(answers);

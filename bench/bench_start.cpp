@@ -46,8 +46,8 @@ void BM_StartToScreenshotAgainstBareWindow(benchmark::State& state) {
     std::vector<double> game, bare;
     for (auto _ : state) {
         const double b = run_seconds({KITE_BARE_WINDOW});
-        const double g = run_seconds({KITE_GAME, "--headless", "--scene", "Kite_Fly", "--frames", "1", "--data-dir", (dir / "data").string(),
-                                      "--screenshot", shot});
+        const double g = run_seconds({KITE_GAME, "--headless", "--scene", "Kite_Fly", "--frames", "1", "--data-dir",
+                                      (dir / "data").string(), "--screenshot", shot});
         if (b < 0 || g < 0) {
             state.SkipWithError(b < 0 ? "the bare window did not open" : "the game did not save its screenshot");
             break;

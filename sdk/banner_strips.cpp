@@ -35,8 +35,8 @@ engine::Vec2 at_admob(admob::AdPosition p) {
 }
 
 engine::Vec2 at_max(max::AdViewPosition p) {
-    static constexpr engine::Vec2 spots[] = {{0, 0}, {0.5f, 0}, {1, 0},    {0.5f, 0.5f}, {0, 0.5f},
-                                             {1, 0.5f}, {0, 1}, {0.5f, 1}, {1, 1}};
+    static constexpr engine::Vec2 spots[] = {{0, 0},    {0.5f, 0}, {1, 0},    {0.5f, 0.5f}, {0, 0.5f},
+                                             {1, 0.5f}, {0, 1},    {0.5f, 1}, {1, 1}};
     const auto i = static_cast<int>(p);
     return (i >= 0 && i < 9) ? spots[i] : engine::Vec2{0, 0};
 }
@@ -72,9 +72,9 @@ std::vector<BannerStrip> Platform::banners_on_screen() const {
                 out.push_back({max::kNetwork, "Medium rectangle", placed(at_max(v->position), kMRec)});
     }
     if (ironsource_ && ironsource_->banner_visible())
-        out.push_back({ironsource::kNetwork, "Banner",
-                       placed({0.5f, ironsource_->banner_position() == ironsource::BannerPosition::Top ? 0.0f : 1.0f},
-                              kBanner)});
+        out.push_back(
+            {ironsource::kNetwork, "Banner",
+             placed({0.5f, ironsource_->banner_position() == ironsource::BannerPosition::Top ? 0.0f : 1.0f}, kBanner)});
     if (zelvo_ && zelvo_->banner_visible())
         out.push_back({zelvo::kNetwork, "Banner", placed(at_zelvo(zelvo_->banner_position()), kBanner)});
     if (audience_network_)

@@ -42,8 +42,8 @@ engine::UiImage* panel(engine::World& w, GameObject* parent, const char* name, V
     return img;
 }
 
-engine::Text* words(engine::World& w, GameObject* parent, const char* name, const std::string& s, int size,
-                    Vec2 center, float width, engine::Color c) {
+engine::Text* words(engine::World& w, GameObject* parent, const char* name, const std::string& s, int size, Vec2 center,
+                    float width, engine::Color c) {
     GameObject* o = w.create(name, parent);
     place(o, center, {width, static_cast<float>(size) * 1.6f});
     auto* t = o->add_component<engine::Text>();

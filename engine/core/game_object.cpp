@@ -7,8 +7,7 @@ namespace engine {
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 
-GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -18,9 +17,7 @@ bool GameObject::active_in_hierarchy() const {
     return true;
 }
 
-GameObject* GameObject::parent() const {
-    return transform_.parent_ ? transform_.parent_->owner_ : nullptr;
-}
+GameObject* GameObject::parent() const { return transform_.parent_ ? transform_.parent_->owner_ : nullptr; }
 
 void GameObject::set_active(bool on) {
     if (active_self_ == on) return;
@@ -28,9 +25,7 @@ void GameObject::set_active(bool on) {
     sync_tree();
 }
 
-void GameObject::dont_destroy_on_load() {
-    transform_.root()->owner_->dont_destroy_ = true;
-}
+void GameObject::dont_destroy_on_load() { transform_.root()->owner_->dont_destroy_ = true; }
 
 bool GameObject::survives_scene_load() const {
     const Transform* t = &transform_;

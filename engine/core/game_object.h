@@ -92,7 +92,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_self_ = true;
-    bool live_ = false;         // awake has been offered (the build that made it has finished)
+    bool live_ = false;  // awake has been offered (the build that made it has finished)
     bool destroying_ = false;
     bool dont_destroy_ = false;
     std::uint64_t id_ = 0;

@@ -24,7 +24,10 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool alive() const { return get() != nullptr; }
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
 
     T* unchecked() const { return ptr_; }
     const LifeToken& token() const { return life_; }

@@ -17,7 +17,7 @@ public:
     struct promise_type {
         World* world = nullptr;
         WaitKind wait = WaitKind::None;
-        double resume_at = 0;          // scaled game time, for Seconds
+        double resume_at = 0;            // scaled game time, for Seconds
         std::uint64_t resume_frame = 0;  // for NextFrame / EndOfFrame
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -35,8 +35,8 @@ void Transform::refresh_inverse() const {
     // axis instead of dividing by it.
     auto safe_inv = [](float s) { return s != 0.0f ? 1.0f / s : 0.0f; };
     const glm::mat3 r = glm::mat3_cast(local_rotation_);
-    const glm::mat3 inv_rs = glm::transpose(glm::mat3(r[0] * safe_inv(local_scale_.x), r[1] * safe_inv(local_scale_.y),
-                                                      r[2] * safe_inv(local_scale_.z)));
+    const glm::mat3 inv_rs = glm::transpose(
+        glm::mat3(r[0] * safe_inv(local_scale_.x), r[1] * safe_inv(local_scale_.y), r[2] * safe_inv(local_scale_.z)));
     if (!parent_) {
         inverse_ = {inv_rs, inv_rs * -local_position_};
     } else {

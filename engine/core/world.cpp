@@ -128,9 +128,9 @@ void World::destroy_now(GameObject* obj) {
 void World::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return !b->is_alive(); }),
-                      behaviours_.end());
+    behaviours_.erase(
+        std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return !b->is_alive(); }),
+        behaviours_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return !o->is_alive(); }),
                    objects_.end());
@@ -261,7 +261,8 @@ void World::stop_routines(Behaviour* owner) {
     for (auto& s : routines_) {
         if (s.dead || s.owner != owner) continue;
         s.dead = true;
-        if (std::find(running_.begin(), running_.end(), s.handle) != running_.end()) continue;  // destroyed once it suspends
+        if (std::find(running_.begin(), running_.end(), s.handle) != running_.end())
+            continue;  // destroyed once it suspends
         s.handle.destroy();
         s.handle = {};
     }
@@ -423,9 +424,9 @@ void World::do_load(const SceneEntry& e) {
         if (!o->transform_.parent_ && !o->dont_destroy_ && o->is_alive()) doomed.emplace_back(o.get());
     for (auto& r : doomed)
         if (GameObject* o = r.get()) destroy_now(o);
-    destroy_later_.erase(std::remove_if(destroy_later_.begin(), destroy_later_.end(),
-                                        [](const DelayedDestroy& d) { return !d.obj; }),
-                         destroy_later_.end());
+    destroy_later_.erase(
+        std::remove_if(destroy_later_.begin(), destroy_later_.end(), [](const DelayedDestroy& d) { return !d.obj; }),
+        destroy_later_.end());
     scene_name_ = e.name;
     begin_build();
     e.builder(*this);

@@ -16,7 +16,7 @@ enum class Platform { Desktop, Android, IPhone, Other };
 struct LocalDateTime {
     int year = 2026, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0;
-    int weekday = 4;  // 0 = Sunday
+    int weekday = 4;                   // 0 = Sunday
     std::string weekday_name() const;  // "Sunday" .. "Saturday"
 };
 
@@ -106,7 +106,9 @@ class DesktopDevice : public Device {
 public:
     explicit DesktopDevice(AppIdentity id = {}) : identity_(std::move(id)) {}
     void vibrate() override { ++vibrations_; }
-    Reachability reachability() const override { return offline_ ? Reachability::NotReachable : Reachability::ViaLocalArea; }
+    Reachability reachability() const override {
+        return offline_ ? Reachability::NotReachable : Reachability::ViaLocalArea;
+    }
     LocalDateTime now() const override;
     void set_sleep_timeout(int s) override { sleep_timeout_ = s; }
     void quit() override { quit_ = true; }

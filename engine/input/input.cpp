@@ -27,7 +27,8 @@ void Input::key_event(Key k, bool down) {
 
 void Input::set_axis(std::string_view name, AxisSource src, float value) {
     auto it = axes_.find(name);
-    if (it == axes_.end()) it = axes_.emplace(std::string(name), std::array<float, static_cast<std::size_t>(AxisSource::Count)>{}).first;
+    if (it == axes_.end())
+        it = axes_.emplace(std::string(name), std::array<float, static_cast<std::size_t>(AxisSource::Count)>{}).first;
     it->second[static_cast<std::size_t>(src)] = value;
 }
 
@@ -48,10 +49,12 @@ void Input::begin_frame() {
     pointer_now_.swap(pending_pointer_);
     pending_pointer_.clear();
     auto held = [&](Key k) { return held_[static_cast<std::size_t>(k)] ? 1.0f : 0.0f; };
-    set_axis("Horizontal", AxisSource::Keyboard, (held(Key::Right) > 0 || held(Key::D) > 0 ? 1.0f : 0.0f) -
-                                                     (held(Key::Left) > 0 || held(Key::A) > 0 ? 1.0f : 0.0f));
-    set_axis("Vertical", AxisSource::Keyboard, (held(Key::Up) > 0 || held(Key::W) > 0 ? 1.0f : 0.0f) -
-                                                   (held(Key::Down) > 0 || held(Key::S) > 0 ? 1.0f : 0.0f));
+    set_axis("Horizontal", AxisSource::Keyboard,
+             (held(Key::Right) > 0 || held(Key::D) > 0 ? 1.0f : 0.0f) -
+                 (held(Key::Left) > 0 || held(Key::A) > 0 ? 1.0f : 0.0f));
+    set_axis("Vertical", AxisSource::Keyboard,
+             (held(Key::Up) > 0 || held(Key::W) > 0 ? 1.0f : 0.0f) -
+                 (held(Key::Down) > 0 || held(Key::S) > 0 ? 1.0f : 0.0f));
 }
 
 }  // namespace engine

@@ -13,7 +13,24 @@
 namespace engine {
 
 enum class Key : std::uint8_t {
-    Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F11, F12, Back, P, Q, E, Count
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Escape,
+    Enter,
+    F11,
+    F12,
+    Back,
+    P,
+    Q,
+    E,
+    Count
 };
 
 enum class AxisSource : std::uint8_t { Keyboard, Controller, OnScreen, Script, Count };
@@ -22,7 +39,7 @@ enum class PointerPhase : std::uint8_t { Down, Move, Up };
 
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
-    int id = 0;   // mouse 0, touches 1.., a script or bot may use its own ids
+    int id = 0;      // mouse 0, touches 1.., a script or bot may use its own ids
     Vec2 pos{0, 0};  // canvas units (1280x720 layout), y down
 };
 

@@ -75,8 +75,8 @@ private:
         Collider* c;
         WorldBox box;
         Vec3 lo, hi;
-        Vec3 long_half;        // half the box's longest axis
-        float radius, reach;   // of the capsule round that axis that holds the box
+        Vec3 long_half;       // half the box's longest axis
+        float radius, reach;  // of the capsule round that axis that holds the box
     };
     std::vector<Entry> live_;              // reused each step
     std::vector<std::size_t> order_;       // live_ sorted along the sweep axis

@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <cctype>
 #include <ctime>
 #include <optional>
 #include <system_error>
@@ -76,8 +76,7 @@ std::string local_timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char buf[32] = {};
-    if (localtime_r(&now, &local) == nullptr ||
-        std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local) == 0) {
+    if (localtime_r(&now, &local) == nullptr || std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local) == 0) {
         return "unknown-time";
     }
     return buf;
@@ -125,7 +124,6 @@ bool move_aside(const fs::path& file, fs::path& moved_to, std::string& error) {
     return true;
 }
 
-
 Prefs::OpenResult failed(Prefs::OpenProblem problem, std::string message) {
     return {nullptr, Prefs::OpenStatus::Failed, std::move(message), problem};
 }
@@ -149,19 +147,16 @@ std::string reason_words(int err) {
 }
 
 int errno_of(const std::error_code& ec) {
-    return ec.category() == std::generic_category() || ec.category() == std::system_category()
-               ? ec.value()
-               : 0;
+    return ec.category() == std::generic_category() || ec.category() == std::system_category() ? ec.value() : 0;
 }
 
 Prefs::OpenResult folder_failure(const std::string& dir, const std::error_code& ec) {
     using P = Prefs::OpenProblem;
     const int err = errno_of(ec);
     if (!ec || err == ENOTDIR || err == EEXIST) {
-        return failed(P::FolderInTheWay,
-                      "The game keeps your progress in the folder " + dir +
-                          ", but a file stands where that folder should be. Move or rename the "
-                          "file and start the game again.");
+        return failed(P::FolderInTheWay, "The game keeps your progress in the folder " + dir +
+                                             ", but a file stands where that folder should be. Move or rename the "
+                                             "file and start the game again.");
     }
     if (err == ENAMETOOLONG) {
         return failed(P::PathTooLong, "The path of the save folder " + dir +
@@ -179,9 +174,9 @@ Prefs::OpenResult folder_failure(const std::string& dir, const std::error_code& 
 }
 
 Prefs::OpenResult store_not_writable(const std::string& file, const std::string& why) {
-    return failed(Prefs::OpenProblem::StoreNotWritable,
-                  "The game cannot write to your saved game " + file + " (" + why +
-                      "). Make the file writable and start the game again.");
+    return failed(Prefs::OpenProblem::StoreNotWritable, "The game cannot write to your saved game " + file + " (" +
+                                                            why +
+                                                            "). Make the file writable and start the game again.");
 }
 
 // Whether this process may write `p` (as its effective user: root writes a file marked
@@ -217,18 +212,18 @@ std::optional<Prefs::OpenResult> store_path_problem(const fs::path& dir, const f
     const fs::path full = fs::weakly_canonical(fs::absolute(file, ec), ec);
     const std::size_t length = (ec ? file : full).string().size();
     if (length > longest_store_path()) {
-        return failed(P::PathTooLong,
-                      "The save folder " + dir.string() + " has too long a path to keep a saved "
-                      "game in: the save file's full path would be " + std::to_string(length) +
-                          " characters, and at most " + std::to_string(longest_store_path()) +
-                          " work. Choose a folder with a shorter path.");
+        return failed(P::PathTooLong, "The save folder " + dir.string() +
+                                          " has too long a path to keep a saved "
+                                          "game in: the save file's full path would be " +
+                                          std::to_string(length) + " characters, and at most " +
+                                          std::to_string(longest_store_path()) +
+                                          " work. Choose a folder with a shorter path.");
     }
 
     if (const int err = write_access_error(dir, W_OK | X_OK); err != 0) {
-        return failed(P::FolderNotWritable,
-                      "The game cannot write in its save folder " + dir.string() + " (" +
-                          reason_words(err) +
-                          "). Make the folder writable and start the game again.");
+        return failed(P::FolderNotWritable, "The game cannot write in its save folder " + dir.string() + " (" +
+                                                reason_words(err) +
+                                                "). Make the folder writable and start the game again.");
     }
 
     const fs::file_status own = fs::symlink_status(file, ec);
@@ -241,23 +236,20 @@ std::optional<Prefs::OpenResult> store_path_problem(const fs::path& dir, const f
         const fs::path to = fs::read_symlink(file, ec);
         target = fs::status(file, ec);
         if (target.type() == fs::file_type::not_found) {
-            return failed(P::StoreLinkDangling,
-                          "Your saved game " + name + " is a link to " + to.string() +
-                              ", which is not there. Put the saved game back there, or move the "
-                              "link away to start a new game, and start the game again.");
+            return failed(P::StoreLinkDangling, "Your saved game " + name + " is a link to " + to.string() +
+                                                    ", which is not there. Put the saved game back there, or move the "
+                                                    "link away to start a new game, and start the game again.");
         }
         what = "that is a link to ";
     }
     if (fs::is_directory(target)) {
-        return failed(P::StoreIsFolder, "The game keeps your progress in the file " + name +
-                                            ", but " + what +
+        return failed(P::StoreIsFolder, "The game keeps your progress in the file " + name + ", but " + what +
                                             "a folder. Move or rename the folder and start the "
                                             "game again.");
     }
     if (!fs::is_regular_file(target)) {
-        return failed(P::StoreIsSpecial, "The game keeps your progress in the file " + name +
-                                             ", but " + what + kind_of(target.type()) +
-                                             ". Move or rename it and start the game again.");
+        return failed(P::StoreIsSpecial, "The game keeps your progress in the file " + name + ", but " + what +
+                                             kind_of(target.type()) + ". Move or rename it and start the game again.");
     }
     if (const int err = write_access_error(file, W_OK); err != 0) {
         return store_not_writable(name, reason_words(err));
@@ -291,13 +283,13 @@ Prefs::OpenResult Prefs::open(const fs::path& data_dir) {
             const int err = errno;
             ::close(fd);
             if (err == EWOULDBLOCK) {
-                return {nullptr, OpenStatus::Locked,
-                        "Another copy of the game is already using the save folder " + dir +
-                            ". Close it and try again.",
-                        OpenProblem::None};
+                return {
+                    nullptr, OpenStatus::Locked,
+                    "Another copy of the game is already using the save folder " + dir + ". Close it and try again.",
+                    OpenProblem::None};
             }
-            return failed(OpenProblem::Other, "The game could not lock its save folder " + dir +
-                                                  " (" + reason_words(err) + ").");
+            return failed(OpenProblem::Other,
+                          "The game could not lock its save folder " + dir + " (" + reason_words(err) + ").");
         }
 
         std::unique_ptr<Prefs> prefs(new Prefs());
@@ -331,22 +323,21 @@ Prefs::OpenResult Prefs::open(const fs::path& data_dir) {
         fs::path moved_to;
         std::string why;
         if (!move_aside(prefs->file_path_, moved_to, why)) {
-            return failed(OpenProblem::Other,
-                          "Your saved game " + file + " could not be read, and the game could not "
-                          "move it out of the way (" + why + ").");
+            return failed(OpenProblem::Other, "Your saved game " + file +
+                                                  " could not be read, and the game could not "
+                                                  "move it out of the way (" +
+                                                  why + ").");
         }
         if (!prefs->open_db(error)) {
-            return failed(OpenProblem::Other,
-                          "Your saved game could not be read. It was kept as " + moved_to.string() +
-                              ", but the game could not start a new one (" + error.words + ").");
+            return failed(OpenProblem::Other, "Your saved game could not be read. It was kept as " + moved_to.string() +
+                                                  ", but the game could not start a new one (" + error.words + ").");
         }
-        return {std::move(prefs), OpenStatus::MovedAside,
-                "Your saved game could not be read. It was kept as " + moved_to.string() +
-                    " and the game starts fresh.",
-                OpenProblem::None};
+        return {
+            std::move(prefs), OpenStatus::MovedAside,
+            "Your saved game could not be read. It was kept as " + moved_to.string() + " and the game starts fresh.",
+            OpenProblem::None};
     } catch (...) {
-        return failed(OpenProblem::Other,
-                      "The game could not open its save folder " + data_dir.string() + ".");
+        return failed(OpenProblem::Other, "The game could not open its save folder " + data_dir.string() + ".");
     }
 }
 
@@ -359,8 +350,7 @@ bool Prefs::open_db(DbError& error) {
     error = {};
 
     // One thread uses the store, so skip SQLite's own mutexes.
-    int rc = sqlite3_open_v2(file_path_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    int rc = sqlite3_open_v2(file_path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     auto fail = [&](int code, bool schema_unusable = false) {
         error.words = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
@@ -412,11 +402,9 @@ bool Prefs::open_db(DbError& error) {
             const sqlite3_int64 number = sqlite3_column_int64(st, 2);
             // Rows this code did not write (an unknown kind, a value out of range) are left
             // alone on disk and read as missing; the game's next write of the key replaces them.
-            if (kind == kKindInt && type == SQLITE_INTEGER && number >= INT32_MIN &&
-                number <= INT32_MAX) {
+            if (kind == kKindInt && type == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
                 values_.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
-            } else if (kind == kKindFloat && type == SQLITE_INTEGER && number >= 0 &&
-                       number <= UINT32_MAX) {
+            } else if (kind == kKindFloat && type == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
                 const auto bits = static_cast<std::uint32_t>(number);
                 values_.insert_or_assign(std::move(key), Value(std::bit_cast<float>(bits)));
             } else if (kind == kKindString && (type == SQLITE_BLOB || type == SQLITE_TEXT)) {
@@ -505,9 +493,7 @@ std::string Prefs::get_string(std::string_view key) const {
     return v != nullptr ? *v : std::string();
 }
 
-bool Prefs::has_key(std::string_view key) const noexcept {
-    return values_.find(key) != values_.end();
-}
+bool Prefs::has_key(std::string_view key) const noexcept { return values_.find(key) != values_.end(); }
 
 bool Prefs::set_int(std::string_view key, int value) { return write(key, Value(value)); }
 
@@ -557,8 +543,7 @@ int Prefs::commit(std::string_view key, const Value& value) {
         return SQLITE_OK;  // in_memory
     }
     // SQLITE_STATIC: the key and value outlive the step below.
-    bool ok = sqlite3_bind_blob64(upsert_, 1, non_null(key), key.size(), SQLITE_STATIC) ==
-              SQLITE_OK;
+    bool ok = sqlite3_bind_blob64(upsert_, 1, non_null(key), key.size(), SQLITE_STATIC) == SQLITE_OK;
     if (const int* i = std::get_if<int>(&value)) {
         ok = ok && sqlite3_bind_int(upsert_, 2, kKindInt) == SQLITE_OK &&
              sqlite3_bind_int64(upsert_, 3, *i) == SQLITE_OK;

@@ -86,9 +86,7 @@ private:
     // Lets string_view lookups find std::string keys without building a string.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept {
-            return std::hash<std::string_view>{}(s);
-        }
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
     using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;

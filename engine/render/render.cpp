@@ -47,13 +47,16 @@ void Renderer::detached() { world().render_registry().remove_renderer(this); }
 void RenderRegistry::remove_renderer(Renderer* r) {
     renderers.erase(std::remove(renderers.begin(), renderers.end(), r), renderers.end());
 }
-void RenderRegistry::remove_camera(Camera* c) { cameras.erase(std::remove(cameras.begin(), cameras.end(), c), cameras.end()); }
+void RenderRegistry::remove_camera(Camera* c) {
+    cameras.erase(std::remove(cameras.begin(), cameras.end(), c), cameras.end());
+}
 
 MeshPtr make_quad_mesh(float width, float height, Color c) {
     auto m = std::make_shared<Mesh>();
     m->name = "Quad";
     const float hw = width * 0.5f, hh = height * 0.5f;
-    m->vertices = {{{-hw, -hh, 0}, {0, 1}, c}, {{hw, -hh, 0}, {1, 1}, c}, {{hw, hh, 0}, {1, 0}, c}, {{-hw, hh, 0}, {0, 0}, c}};
+    m->vertices = {
+        {{-hw, -hh, 0}, {0, 1}, c}, {{hw, -hh, 0}, {1, 1}, c}, {{hw, hh, 0}, {1, 0}, c}, {{-hw, hh, 0}, {0, 0}, c}};
     m->indices = {0, 1, 2, 0, 2, 3};
     return m;
 }

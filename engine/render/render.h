@@ -101,7 +101,7 @@ public:
 };
 
 struct RenderSettings {
-    MaterialPtr skybox;      // texture is the sky backdrop, "_Tint" its colour
+    MaterialPtr skybox;  // texture is the sky backdrop, "_Tint" its colour
     Color ambient_light{1, 1, 1, 1};
     Color fog_color{0.8f, 0.85f, 0.9f, 1};
     float fog_density = 0.0f;

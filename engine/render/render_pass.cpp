@@ -153,7 +153,8 @@ struct ScenePass {
         verts.clear();
         verts.reserve(mesh.vertices.size());
         const Vec3 c0(mv[0]), c1(mv[1]), c2(mv[2]), c3(mv[3]);
-        for (const Vertex& v : mesh.vertices) verts.push_back({c0 * v.pos.x + c1 * v.pos.y + c2 * v.pos.z + c3, v.uv, v.color});
+        for (const Vertex& v : mesh.vertices)
+            verts.push_back({c0 * v.pos.x + c1 * v.pos.y + c2 * v.pos.z + c3, v.uv, v.color});
 
         const auto& mats = r.shared_materials();
         const std::pair<std::uint32_t, std::uint32_t> whole{0u, static_cast<std::uint32_t>(mesh.indices.size())};
@@ -170,7 +171,8 @@ struct ScenePass {
             const bool cull = !two_sided(*m);
 
             const auto [first, count] = mesh.submeshes.empty() ? whole : mesh.submeshes[si];
-            const std::uint32_t end = std::min<std::uint32_t>(first + count, static_cast<std::uint32_t>(mesh.indices.size()));
+            const std::uint32_t end =
+                std::min<std::uint32_t>(first + count, static_cast<std::uint32_t>(mesh.indices.size()));
             tris.clear();
             float zmin = 1e30f, zmax = -1e30f;
             const auto nverts = static_cast<std::uint32_t>(verts.size());
@@ -188,8 +190,11 @@ struct ScenePass {
             }
             if (tris.empty()) continue;
             // Far to near inside the batch too, for shapes that can hide parts of themselves.
-            std::sort(tris.begin(), tris.end(), [](const Tri& x, const Tri& y) { return x.depth > y.depth || (x.depth == y.depth && x.first < y.first); });
-            SortedBatch sb{r.sorting_order, (std::max(zmin, view.near_clip) + zmax) * 0.5f, {m->texture, {}, DrawLayer::Scene}};
+            std::sort(tris.begin(), tris.end(), [](const Tri& x, const Tri& y) {
+                return x.depth > y.depth || (x.depth == y.depth && x.first < y.first);
+            });
+            SortedBatch sb{
+                r.sorting_order, (std::max(zmin, view.near_clip) + zmax) * 0.5f, {m->texture, {}, DrawLayer::Scene}};
             sb.batch.vertices.reserve(tris.size() * 3);
             for (const Tri& tri : tris) {
                 ViewVertex v[3];
@@ -324,14 +329,14 @@ struct UiPass {
         const Rgba8 col = to_rgba8(img.color);
         const float fill = std::clamp(img.fill_amount, 0.0f, 1.0f);
         switch (img.fill_method) {
-            case FillMethod::None:
-                quad(img.texture, r, {0, 0}, {1, 1}, col, pivot, rot);
-                break;
+            case FillMethod::None: quad(img.texture, r, {0, 0}, {1, 1}, col, pivot, rot); break;
             case FillMethod::Horizontal:
                 if (fill > 0) quad(img.texture, {r.x, r.y, r.w * fill, r.h}, {0, 0}, {fill, 1}, col, pivot, rot);
                 break;
             case FillMethod::Vertical:  // fills from the bottom up
-                if (fill > 0) quad(img.texture, {r.x, r.y + r.h * (1 - fill), r.w, r.h * fill}, {0, 1 - fill}, {1, 1}, col, pivot, rot);
+                if (fill > 0)
+                    quad(img.texture, {r.x, r.y + r.h * (1 - fill), r.w, r.h * fill}, {0, 1 - fill}, {1, 1}, col, pivot,
+                         rot);
                 break;
             case FillMethod::Radial:
                 if (fill > 0) radial(img.texture, r, fill, col, pivot, rot);
@@ -342,7 +347,8 @@ struct UiPass {
     void raw_image(const RawImage& img, const RectTransform& rt) {
         if (img.color.a <= 0.0f) return;
         const Vec4 u = img.uv_rect;
-        quad(img.texture, rt.rect(), {u.x, u.y}, {u.x + u.z, u.y + u.w}, to_rgba8(img.color), rt.pivot_point(), rt.rotation_z());
+        quad(img.texture, rt.rect(), {u.x, u.y}, {u.x + u.z, u.y + u.w}, to_rgba8(img.color), rt.pivot_point(),
+             rt.rotation_z());
     }
 
     void text(const Text& t, const RectTransform& rt) {
@@ -401,7 +407,8 @@ struct UiPass {
 CanvasFit fit_canvas(int output_width, int output_height) {
     CanvasFit f;
     if (output_width <= 0 || output_height <= 0) return f;
-    const float s = std::min(static_cast<float>(output_width) / kCanvasWidth, static_cast<float>(output_height) / kCanvasHeight);
+    const float s =
+        std::min(static_cast<float>(output_width) / kCanvasWidth, static_cast<float>(output_height) / kCanvasHeight);
     f.scale = s;
     f.width = std::clamp(static_cast<int>(std::lround(kCanvasWidth * s)), 1, output_width);
     f.height = std::clamp(static_cast<int>(std::lround(kCanvasHeight * s)), 1, output_height);
@@ -458,7 +465,8 @@ void build_draw_list(World& world, int width, int height, DrawList& out) {
         const Rgba8 col = to_rgba8(rs.skybox->get_color("_Tint"));
         DrawBatch& b = out.add_batch(rs.skybox->texture, DrawLayer::Sky);
         const float w = static_cast<float>(width), h = static_cast<float>(height);
-        const DrawVertex q[4] = {{{0, 0}, {0, 0}, col}, {{w, 0}, {1, 0}, col}, {{w, h}, {1, 1}, col}, {{0, h}, {0, 1}, col}};
+        const DrawVertex q[4] = {
+            {{0, 0}, {0, 0}, col}, {{w, 0}, {1, 0}, col}, {{w, h}, {1, 1}, col}, {{0, h}, {0, 1}, col}};
         for (int k : {0, 1, 2, 0, 2, 3}) b.vertices.push_back(q[k]);
     }
 
@@ -487,7 +495,8 @@ void build_draw_list(World& world, int width, int height, DrawList& out) {
 
     // UI: canvases by sort order, widgets depth-first.
     std::vector<Canvas*> canvases = world.ui().canvases();
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     UiPass ui{out, static_cast<float>(width) / kCanvasWidth, static_cast<float>(height) / kCanvasHeight};
     for (Canvas* c : canvases) {
         if (!c->is_alive() || !c->enabled()) continue;

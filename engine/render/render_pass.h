@@ -22,8 +22,8 @@ Vec2 output_to_canvas(const CanvasFit& fit, Vec2 output_px);
 struct CameraView {
     Mat4 world_to_view{1};  // camera at the origin looking along +Z, Y up, X right
     Quat rotation{1, 0, 0, 0};
-    float focal = 1;        // output pixels per unit of x/z (and y/z)
-    Vec2 center{0, 0};      // output pixel on the view axis
+    float focal = 1;    // output pixels per unit of x/z (and y/z)
+    Vec2 center{0, 0};  // output pixel on the view axis
     float near_clip = 0.1f;
     float far_clip = 1000.0f;
 

@@ -305,14 +305,19 @@ void ParticleBurst::update() {
         p.pos += p.vel * dt;
         p.color.a = std::max(0.0f, 1.0f - p.age / std::max(0.01f, p.life));
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+        particles_.end());
 }
 
 // ---------------------------------------------------------------- routing
 
-void UiSystem::remove(Selectable* s) { selectables_.erase(std::remove(selectables_.begin(), selectables_.end(), s), selectables_.end()); }
-void UiSystem::remove(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void UiSystem::remove(Selectable* s) {
+    selectables_.erase(std::remove(selectables_.begin(), selectables_.end(), s), selectables_.end());
+}
+void UiSystem::remove(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
 
 namespace {
 

@@ -36,11 +36,11 @@ private:
 
 class RectTransform : public Component {
 public:
-    Vec2 anchor{0.5f, 0.5f};          // point of the parent rect, (0,0) top-left, (1,1) bottom-right
-    Vec2 pivot{0.5f, 0.5f};           // point of this rect placed at the anchor
+    Vec2 anchor{0.5f, 0.5f};  // point of the parent rect, (0,0) top-left, (1,1) bottom-right
+    Vec2 pivot{0.5f, 0.5f};   // point of this rect placed at the anchor
     Vec2 size{100, 100};
-    Vec2 anchored_position{0, 0};     // offset from the anchor, canvas units
-    bool stretch = false;             // fill the parent rect instead (size ignored)
+    Vec2 anchored_position{0, 0};  // offset from the anchor, canvas units
+    bool stretch = false;          // fill the parent rect instead (size ignored)
 
     // Rect in canvas units with the scales of this object and its parents applied about pivots.
     Rect rect() const;

@@ -15,8 +15,8 @@ engine::Ref<AIO_Ads_Manager> AIO_Ads_Manager::instance;
 
 namespace {
 
-constexpr double kBannerWait = 0.2;   // seconds of game time before the banner is asked for
-constexpr double kNoticeTime = 1.2;   // the networks show 1.1 s in, so the notice outlives it
+constexpr double kBannerWait = 0.2;  // seconds of game time before the banner is asked for
+constexpr double kNoticeTime = 1.2;  // the networks show 1.1 s in, so the notice outlives it
 
 void set_active(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto* g = o.get()) g->set_active(on);
@@ -78,8 +78,8 @@ void AIO_Ads_Manager::AIO_RWD_VIDEO_SUCCESS() {
 
 void AIO_Ads_Manager::INS_ADS_DONE_TRACK(int val) {
     static constexpr const char* kShowNames[] = {
-        "INS_SHOW_1_Admob",  "INS_SHOW_2_Applovon",       "INS_SHOW_3_Ironsource",  "INS_SHOW_4_Facebook",
-        "INS_SHOW_5_Zelvo",  "INS_SHOW_6_Applovon_extra", "INS_SHOW_7_Zelvo_Extra", "INS_SHOW_8_Chartboost",
+        "INS_SHOW_1_Admob", "INS_SHOW_2_Applovon",       "INS_SHOW_3_Ironsource",  "INS_SHOW_4_Facebook",
+        "INS_SHOW_5_Zelvo", "INS_SHOW_6_Applovon_extra", "INS_SHOW_7_Zelvo_Extra", "INS_SHOW_8_Chartboost",
     };
     track_ad_event("INS_ADS_DONE", "INS_ADS_DONE");
     if (val >= 1 && val <= 8) track_ad_event(kShowNames[val - 1], kShowNames[val - 1]);

@@ -14,11 +14,11 @@ public:
     static engine::Ref<AIO_Ads_Manager> instance;
 
     // Set in the scene; each may be empty.
-    engine::Ref<engine::GameObject> Banner_Canvas_Obj;       // backdrop while a banner is up
+    engine::Ref<engine::GameObject> Banner_Canvas_Obj;            // backdrop while a banner is up
     std::vector<engine::Ref<engine::GameObject>> ADS_Canvas_Obj;  // in-house promotion panels
     std::string Promotion_URL;
-    engine::Ref<engine::GameObject> ADS_Loading_Dialog;      // the ads-coming notice
-    engine::Ref<engine::GameObject> Pls_Wait_Dialog;         // the please-wait notice
+    engine::Ref<engine::GameObject> ADS_Loading_Dialog;  // the ads-coming notice
+    engine::Ref<engine::GameObject> Pls_Wait_Dialog;     // the please-wait notice
 
     void awake() override;
 

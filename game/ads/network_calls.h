@@ -12,12 +12,12 @@ class World;
 
 namespace network_calls {
 
-void ads_coming_notice();          // the facade's ads-coming notice, at the start of each wait
-void interstitial_shown(int code);  // the facade's show report (code 1..8)
-void rewarded_earned();            // the facade's success report: the reward of the stored code
-void banner_backdrop();            // the facade's strip behind a banner
-void fail_count(int val);          // the reporter's end-of-chain count
-void admob_reward_close();         // the next return to the app brings no app-open ad
+void ads_coming_notice();            // the facade's ads-coming notice, at the start of each wait
+void interstitial_shown(int code);   // the facade's show report (code 1..8)
+void rewarded_earned();              // the facade's success report: the reward of the stored code
+void banner_backdrop();              // the facade's strip behind a banner
+void fail_count(int val);            // the reporter's end-of-chain count
+void admob_reward_close();           // the next return to the app brings no app-open ad
 void admob_rewarded_interstitial();  // last link of the interstitial chain
 
 // The device reports network reachability.

@@ -3,9 +3,9 @@
 // when that manager's `instance` is live; a missing manager ends the chain there.
 namespace next_links {
 
-void ironsource_banner();                // banner chain, after AdMob's banner failed
-void applovin_rewarded_interstitial();   // interstitial chain, link 2
-void applovin_rewarded();                // rewarded chain, link 2
-void hide_fallback_banners();            // the facade's hide: ironSource's and Zelvo's banners
+void ironsource_banner();               // banner chain, after AdMob's banner failed
+void applovin_rewarded_interstitial();  // interstitial chain, link 2
+void applovin_rewarded();               // rewarded chain, link 2
+void hide_fallback_banners();           // the facade's hide: ironSource's and Zelvo's banners
 
 }  // namespace next_links

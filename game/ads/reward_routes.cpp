@@ -38,12 +38,9 @@ void special_reward(engine::World&) {
 void free_spin(engine::World& w) { w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 1); }
 
 constexpr Route kRoutes[] = {
-    {1, money, "MONEY_RWD_DONE", "MONEY_VIDEO_DONE"},
-    {2, skip_level, "SKIP_RWD_DONE", "SKIP_VIDEO_DONE"},
-    {3, video_kite, "KITE_RWD_DONE", "KITE_VIDEO_DONE"},
-    {4, triple_reward, "3X_RWD_DONE", "3X_VIDEO_DONE"},
-    {5, special_reward, "25X_RWD_DONE", "25X_VIDEO_DONE"},
-    {6, free_spin, nullptr, nullptr},
+    {1, money, "MONEY_RWD_DONE", "MONEY_VIDEO_DONE"},      {2, skip_level, "SKIP_RWD_DONE", "SKIP_VIDEO_DONE"},
+    {3, video_kite, "KITE_RWD_DONE", "KITE_VIDEO_DONE"},   {4, triple_reward, "3X_RWD_DONE", "3X_VIDEO_DONE"},
+    {5, special_reward, "25X_RWD_DONE", "25X_VIDEO_DONE"}, {6, free_spin, nullptr, nullptr},
 };
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "game/effects/bursts.h"
 #include "engine/prefs/prefs.h"
+#include "game/effects/bursts.h"
 #include "game/state/prefs_keys.h"
 
 void starFxController::Reset() {

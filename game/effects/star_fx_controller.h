@@ -11,9 +11,9 @@
 class starFxController : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::GameObject>> starFX;  // left to right, inactive at rest
-    engine::Ref<engine::AudioSource> Star_Sound;           // optional
-    float First_Delay = 0.3f;                              // before the first star
-    float Star_Delay = 0.4f;                               // between stars
+    engine::Ref<engine::AudioSource> Star_Sound;          // optional
+    float First_Delay = 0.3f;                             // before the first star
+    float Star_Delay = 0.4f;                              // between stars
 
     // Hides every star, then lights the first `count` in turn (clamped to the row).
     void Play(int count);

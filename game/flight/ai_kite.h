@@ -7,8 +7,8 @@
 
 class AI_Kite : public engine::Behaviour {
 public:
-    bool Kite_Forward = false;   // towards the anchor
-    bool Kite_Backward = false;  // away from the anchor
+    bool Kite_Forward = false;                 // towards the anchor
+    bool Kite_Backward = false;                // away from the anchor
     engine::Ref<engine::GameObject> StartPOS;  // the rival's string anchor
     engine::Ref<engine::LineRenderer> AI_LINE;
     int Cut_AIKite = 0;

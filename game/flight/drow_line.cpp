@@ -5,16 +5,16 @@
 #include "engine/core/world.h"
 
 const std::array<engine::Color, 10> Drow_Line::kStringColours{{
-    {0, 0, 0, 1},                         // black
-    {0, 0, 1, 1},                         // blue
-    {0, 1, 1, 1},                         // cyan
-    {0.5f, 0.5f, 0.5f, 1},                // grey
-    {0, 1, 0, 1},                         // green
-    {0.5f, 0.5f, 0.5f, 1},                // grey
-    {1, 0, 1, 1},                         // magenta
-    {1, 1, 1, 1},                         // white
+    {0, 0, 0, 1},                            // black
+    {0, 0, 1, 1},                            // blue
+    {0, 1, 1, 1},                            // cyan
+    {0.5f, 0.5f, 0.5f, 1},                   // grey
+    {0, 1, 0, 1},                            // green
+    {0.5f, 0.5f, 0.5f, 1},                   // grey
+    {1, 0, 1, 1},                            // magenta
+    {1, 1, 1, 1},                            // white
     {1, 235.0f / 255.0f, 4.0f / 255.0f, 1},  // yellow
-    {1, 0, 0, 1},                         // red
+    {1, 0, 0, 1},                            // red
 }};
 
 void Drow_Line::start() {

@@ -16,7 +16,7 @@ inline constexpr float kPullInFloor = 100.0f;     // pulling in moves a kite onl
 inline constexpr float kLetOutCeiling = 2000.0f;  // letting out moves it only up to this
 inline constexpr float kClimbPulling = 1.0f;      // world units a second, own up axis
 inline constexpr float kClimbLettingOut = 0.3f;
-inline constexpr float kStringThickness = 0.1f;   // the string collider's cross-section
+inline constexpr float kStringThickness = 0.1f;  // the string collider's cross-section
 
 // The kite's distance from its string anchor in world units; `kept` when there is no anchor.
 float measure(const engine::GameObject* anchor, const engine::Transform& kite, float kept);

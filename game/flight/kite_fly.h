@@ -15,22 +15,28 @@ public:
     bool Kite_Backward = false;  // "Dhil": away from the camera
     engine::Ref<engine::GameObject> Cam;
     engine::Ref<engine::GameObject> StartPOS;  // string anchor with the string's box collider
-    static float Kite_Patch;     // a string fight is running
-    static int Cut_PlayerKite;   // the player's kite has been cut
+    static float Kite_Patch;                   // a string fight is running
+    static int Cut_PlayerKite;                 // the player's kite has been cut
     std::string moveHorzAxis = "Horizontal";
     std::string moveVertAxis = "Vertical";
     engine::Ref<engine::GameObject> Joystic_Rotation;  // its z angle is the steering angle
     engine::Ref<engine::Text> Distance_TXT;
-    engine::Ref<engine::Slider> KiteFly_Slider;        // wanted string length, display metres
+    engine::Ref<engine::Slider> KiteFly_Slider;  // wanted string length, display metres
     engine::Ref<engine::LineRenderer> Kite_LINE;
 
     void start() override;
     void update() override;
 
     // A button's request is its own: no slider value stops it.
-    void BT_Khech_Down() { Kite_Forward = true; slider_target_.reset(); }
+    void BT_Khech_Down() {
+        Kite_Forward = true;
+        slider_target_.reset();
+    }
     void BT_Khech_UP() { Kite_Forward = false; }
-    void BT_Dhil_Down() { Kite_Backward = true; slider_target_.reset(); }
+    void BT_Dhil_Down() {
+        Kite_Backward = true;
+        slider_target_.reset();
+    }
     void BT_Dhil_UP() { Kite_Backward = false; }
     void Restart();
     void Kite_RESET();

@@ -56,7 +56,8 @@ void FortuneWheelManager::TurnWheel() {
     _currentLerpRotationTime = 0;
     _sectorsAngles.assign(std::begin(kSectorAngles), std::end(kSectorAngles));
     // 3. Each sector equally likely.
-    const float a = _sectorsAngles[static_cast<std::size_t>(world().random().index(static_cast<int>(_sectorsAngles.size())))];
+    const float a =
+        _sectorsAngles[static_cast<std::size_t>(world().random().index(static_cast<int>(_sectorsAngles.size())))];
     // 4. The count-up runs from the last win.
     _isStarted = true;
     PreviousCoinsAmount = CurrentCoinsAmount;

@@ -39,10 +39,10 @@ public:
     engine::Routine UpdateCoinsAmount();
 
     static constexpr float kSectorAngles[8] = {45, 90, 135, 180, 225, 270, 315, 360};
-    static constexpr float kFullTurns = 7200;      // twenty turns
+    static constexpr float kFullTurns = 7200;  // twenty turns
     static constexpr float kSpinSeconds = 10;
     static constexpr double kCountUpSeconds = 0.5;
-    static constexpr double kCreditDelay = 1.5;    // from the stop to the coins
+    static constexpr double kCreditDelay = 1.5;  // from the stop to the coins
     static constexpr double kBackDelay = 0.2;
     // The coins of a resting angle (truncated to whole degrees): the payout table.
     static int coins_for_angle(int resting_angle);

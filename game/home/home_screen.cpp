@@ -7,8 +7,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/aio_ads_manager.h"
 #include "game/analytics/gameanalytics_init_script.h"
@@ -243,15 +243,13 @@ int HomeScreen::carousel_position(int selected, int kite_count) {
     return std::clamp(selected, 1, std::max(1, kite_count));
 }
 
-bool HomeScreen::owned(int kite_number) const {
-    return world().prefs().get_int(keys::kite_buy_key(kite_number)) == 1;
-}
+bool HomeScreen::owned(int kite_number) const { return world().prefs().get_int(keys::kite_buy_key(kite_number)) == 1; }
 
 // The scene gives every kite a price; a shorter list prices the rest like its last kite.
 int HomeScreen::price(int kite_number) const {
     if (Kite_Price_Value.empty()) return 0;
-    const auto i = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(kite_number, 1)) - 1, 0,
-                                           Kite_Price_Value.size() - 1);
+    const auto i =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(kite_number, 1)) - 1, 0, Kite_Price_Value.size() - 1);
     return Kite_Price_Value[i];
 }
 

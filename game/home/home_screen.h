@@ -39,22 +39,22 @@ public:
     engine::Ref<engine::GameObject> Vibrate_ON;
     engine::Ref<engine::GameObject> Vibrate_Off;
     engine::Ref<engine::Slider> Volume_Slider;
-    engine::Ref<engine::Text> Total_Cut_Kite_TXT;        // may be unset
-    engine::Ref<engine::Text> Money_GET_Animation_TXT;   // may be unset
+    engine::Ref<engine::Text> Total_Cut_Kite_TXT;       // may be unset
+    engine::Ref<engine::Text> Money_GET_Animation_TXT;  // may be unset
 
     // The kite carousel and shop, set in the scene.
     engine::Ref<engine::RawImage> Kite;
-    std::vector<engine::TexturePtr> All_Kite;            // entry n - 1 is kite n; its length is the kite count
-    engine::Ref<engine::Text> Kite_Cur_Number;           // may be unset
+    std::vector<engine::TexturePtr> All_Kite;   // entry n - 1 is kite n; its length is the kite count
+    engine::Ref<engine::Text> Kite_Cur_Number;  // may be unset
     engine::Ref<engine::Button> K_NXT;
     engine::Ref<engine::Button> K_PREV;
-    engine::Ref<engine::Button> Main_NEXT_BT;            // usable only while the shown kite is owned
-    std::vector<int> Kite_Price_Value;                   // coins, or videos for a video kite; entry 0 unused
+    engine::Ref<engine::Button> Main_NEXT_BT;  // usable only while the shown kite is owned
+    std::vector<int> Kite_Price_Value;         // coins, or videos for a video kite; entry 0 unused
     engine::Ref<engine::GameObject> Kite_Buy_Obj;
     engine::Ref<engine::Text> Kite_Buy_Price_TXT;
-    engine::Ref<engine::GameObject> Video_ADS_Obj;               // may be unset
-    engine::Ref<engine::GameObject> Last_Seleccted_Kite_Obj_BTN; // may be unset
-    engine::Ref<engine::GameObject> BUY_Particle;                // may be unset; its bursts play afresh
+    engine::Ref<engine::GameObject> Video_ADS_Obj;                // may be unset
+    engine::Ref<engine::GameObject> Last_Seleccted_Kite_Obj_BTN;  // may be unset
+    engine::Ref<engine::GameObject> BUY_Particle;                 // may be unset; its bursts play afresh
     // Shown when a video is asked for and there is no ad service to give one; may be unset.
     engine::Ref<engine::GameObject> No_Video_Notice;
 

@@ -11,7 +11,7 @@
 
 class Welcome_Bonus_FREE : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> CLIMB_BT;        // carries the claim button
+    engine::Ref<engine::GameObject> CLIMB_BT;          // carries the claim button
     engine::Ref<engine::ParticleBurst> Coin_Particle;  // may be unset
     engine::Ref<engine::Text> Reward_Value_TXT;
     engine::Ref<engine::GameObject> DailyReward_Canvas;

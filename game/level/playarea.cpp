@@ -28,13 +28,12 @@ constexpr double kInterstitialDelay = 1.0;  // and after it, before the intersti
 constexpr double kCoinCreditDelay = 0.9;
 constexpr int kRewardPerRivalMin = 30;
 constexpr int kRewardPerRivalMax = 44;
-constexpr int kRateEvery = 2;          // "CHK_RATEUS" at this arms the prompt on the next completion
+constexpr int kRateEvery = 2;           // "CHK_RATEUS" at this arms the prompt on the next completion
 constexpr int kSpecialRewardAfter = 3;  // level ends
 constexpr float kMusicUnderEndSound = 0.05f;
 constexpr float kListenerShare = 0.5f;  // the listener plays at the stored volume x this
 constexpr engine::Color kClearDayLight{1, 1, 1, 1};
 constexpr engine::Color kDimLight{0.5f, 0.5f, 0.5f, 1};
-
 
 AIO_Ads_Manager* facade() { return AIO_Ads_Manager::instance.get(); }
 GameAnalytics_INIT_Script* reporter() { return GameAnalytics_INIT_Script::instance.get(); }

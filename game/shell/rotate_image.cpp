@@ -7,8 +7,6 @@ constexpr float kDegreesPerFrame = 2.0f;  // per frame, not per second
 }
 
 void Rotate_Image::update() {
-    if (Left)
-        transform().rotate({0, 0, kDegreesPerFrame});
-    else if (Right)
-        transform().rotate({0, 0, -kDegreesPerFrame});
+    if (Left) transform().rotate({0, 0, kDegreesPerFrame});
+    else if (Right) transform().rotate({0, 0, -kDegreesPerFrame});
 }

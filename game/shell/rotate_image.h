@@ -4,7 +4,7 @@
 
 class Rotate_Image : public engine::Behaviour {
 public:
-    bool Left = false;   // positive turn; wins when both are set
-    bool Right = true;   // negative turn
+    bool Left = false;  // positive turn; wins when both are set
+    bool Right = true;  // negative turn
     void update() override;
 };

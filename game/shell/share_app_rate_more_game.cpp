@@ -40,4 +40,6 @@ void ShareApp_Rate_MoreGame::BT_RateUS() {
     world().prefs().set_int(keys::RateUS_Click, 1);
 }
 
-void ShareApp_Rate_MoreGame::BT_MoreGame() { world().device().open_url(developer_link(world().device().company_name())); }
+void ShareApp_Rate_MoreGame::BT_MoreGame() {
+    world().device().open_url(developer_link(world().device().company_name()));
+}

@@ -16,8 +16,8 @@ namespace stored {
 
 namespace detail {
 constexpr int clamp_to_int(std::int64_t v) noexcept {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace detail
 

@@ -73,8 +73,7 @@ void make_ads_objects(engine::World& w, const AdSettings& s, const AdNoticeLook&
     strip->set_active(false);
     facade->Banner_Canvas_Obj = strip;
 
-    facade->ADS_Loading_Dialog =
-        notice(w, ads, kAdsComingDialog, look.ads_coming_title, look.ads_coming_line, look);
+    facade->ADS_Loading_Dialog = notice(w, ads, kAdsComingDialog, look.ads_coming_title, look.ads_coming_line, look);
     facade->Pls_Wait_Dialog = notice(w, ads, kPleaseWaitDialog, look.please_wait_title, look.please_wait_line, look);
 
     auto* admob = w.create(kAdmobObject)->add_component<AD_GoogleAds_Manager>();

@@ -14,7 +14,9 @@ engine::TexturePtr skin(const std::vector<engine::TexturePtr>& ui_images, art::U
 
 engine::RectTransform* place(GameObject* o, Vec2 center, Vec2 size) {
     auto* rt = o->add_component<engine::RectTransform>();
-    const auto side = [](float v, float full) { return v < full / 3.0f ? 0.0f : (v > full * 2.0f / 3.0f ? 1.0f : 0.5f); };
+    const auto side = [](float v, float full) {
+        return v < full / 3.0f ? 0.0f : (v > full * 2.0f / 3.0f ? 1.0f : 0.5f);
+    };
     rt->anchor = {side(center.x, engine::kCanvasWidth), side(center.y, engine::kCanvasHeight)};
     rt->size = size;
     rt->anchored_position = center - rt->anchor * Vec2(engine::kCanvasWidth, engine::kCanvasHeight);
@@ -52,8 +54,8 @@ engine::Text* words(GameObject* o, const std::string& text, int size, engine::Co
     return t;
 }
 
-engine::Text* label(engine::World& w, GameObject* parent, const char* name, const std::string& text, int size,
-                    Vec2 box, Vec2 offset, engine::Color color) {
+engine::Text* label(engine::World& w, GameObject* parent, const char* name, const std::string& text, int size, Vec2 box,
+                    Vec2 offset, engine::Color color) {
     GameObject* o = w.create(name, parent);
     centred(o, box, offset);
     return words(o, text, size, color);

@@ -25,12 +25,13 @@ engine::UiImage* picture(engine::GameObject* o, engine::TexturePtr tex, engine::
 // Bold words on `o`, which touches pass through.
 engine::Text* words(engine::GameObject* o, const std::string& text, int size, engine::Color color);
 // A child of `parent` holding words, centred in it.
-engine::Text* label(engine::World& w, engine::GameObject* parent, const char* name, const std::string& text,
-                    int size, engine::Vec2 box, engine::Vec2 offset = {0, 0}, engine::Color color = {1, 1, 1, 1});
+engine::Text* label(engine::World& w, engine::GameObject* parent, const char* name, const std::string& text, int size,
+                    engine::Vec2 box, engine::Vec2 offset = {0, 0}, engine::Color color = {1, 1, 1, 1});
 
 // Makes the placed object `o` a slider in the UI art's look: its track takes the touches, a
 // fill and a round handle (children named `fill_name`, `handle_name`) follow its value.
-engine::Slider* skinned_slider(engine::World& w, engine::GameObject* o, const std::vector<engine::TexturePtr>& ui_images,
-                               engine::Vec2 size, float handle, const char* fill_name, const char* handle_name);
+engine::Slider* skinned_slider(engine::World& w, engine::GameObject* o,
+                               const std::vector<engine::TexturePtr>& ui_images, engine::Vec2 size, float handle,
+                               const char* fill_name, const char* handle_name);
 
 }  // namespace widgets

@@ -42,7 +42,8 @@ public:
         const int ticked = due ? next - 1 : std::clamp(p.get_int(keys::TICK_VAL), 0, Welcome_Bonus_FREE::kCycleDays);
         for (std::size_t i = 0; i < days.size(); ++i) {
             const int day = static_cast<int>(i) + 1;
-            if (auto* img = days[i].tile.get()) img->color = day <= ticked ? claimed : (due && day == next ? lit : waiting);
+            if (auto* img = days[i].tile.get())
+                img->color = day <= ticked ? claimed : (due && day == next ? lit : waiting);
             if (GameObject* tick = days[i].tick.get()) tick->set_active(day <= ticked);
         }
     }
@@ -116,8 +117,8 @@ Welcome_Bonus_FREE* build_bonus(engine::World& w, GameObject* canvas, const Home
     GameObject* coin = w.create("Bonus_Coin", panel);
     centred(coin, {l.coin_size, l.coin_size}, {-110, l.amount_y});
     picture(coin, skin(t, art::UiImage::CoinIcon));
-    engine::Text* amount = label(w, panel, n::kRewardValueText, "", l.amount_font, {260, 90}, {40, l.amount_y},
-                                 t.colors.gold);
+    engine::Text* amount =
+        label(w, panel, n::kRewardValueText, "", l.amount_font, {260, 90}, {40, l.amount_y}, t.colors.gold);
     label(w, panel, "Note", x.bonus_note, 22, {l.panel_size.x - 80, 36}, {0, l.amount_y + 70}, t.colors.cream);
 
     auto* bonus = w.create(n::kWelcomeBonus)->add_component<Welcome_Bonus_FREE>();
@@ -149,7 +150,8 @@ GameObject* build_wheel(engine::World& w, GameObject* canvas, HomeScreen* screen
     place(circle, l.wheel_center, {l.wheel_size, l.wheel_size});
     picture(circle, t.wheel_face);
     GameObject* pointer = w.create(n::kWheelPointer, root);
-    place(pointer, {l.wheel_center.x, l.wheel_center.y - l.wheel_size * 0.5f + l.pointer_size.y * 0.25f}, l.pointer_size);
+    place(pointer, {l.wheel_center.x, l.wheel_center.y - l.wheel_size * 0.5f + l.pointer_size.y * 0.25f},
+          l.pointer_size);
     picture(pointer, t.wheel_pointer);
     wheel->Circle = circle;
 
@@ -179,8 +181,8 @@ GameObject* build_wheel(engine::World& w, GameObject* canvas, HomeScreen* screen
     GameObject* back_slot = w.create(n::kWheelBack, root);
     place(back_slot, l.back_center, {l.back_size, l.back_size});
     engine::Ref<GameObject> back_ref(back_slot), root_ref(root);
-    button(w, back_slot, n::kWheelBackButton, x.back, 40, {l.back_size, l.back_size}, {0, 0}, art::UiImage::RoundButton, t,
-           [home, root_ref] {
+    button(w, back_slot, n::kWheelBackButton, x.back, 40, {l.back_size, l.back_size}, {0, 0}, art::UiImage::RoundButton,
+           t, [home, root_ref] {
                click(home);
                if (GameObject* r = root_ref.get()) r->set_active(false);
            });
@@ -206,8 +208,8 @@ GameObject* build_wheel(engine::World& w, GameObject* canvas, HomeScreen* screen
     engine::Ref<GameObject> notice_ref(notice);
     GameObject* video_slot = w.create("Video_Slot", root);
     place(video_slot, {l.side_x, l.video_y}, l.video_size);
-    wheel->WatchVideo_BT = button(w, video_slot, n::kWheelVideoButton, x.watch_video, l.video_font, l.video_size, {0, 0},
-                                  art::UiImage::WideButton, t, [ref, notice_ref] {
+    wheel->WatchVideo_BT = button(w, video_slot, n::kWheelVideoButton, x.watch_video, l.video_font, l.video_size,
+                                  {0, 0}, art::UiImage::WideButton, t, [ref, notice_ref] {
                                       if (FortuneWheelManager* f = ref.get()) f->BT_WatchVideo_FreeSpin();
                                       show_unless_ads(notice_ref);
                                   });
@@ -234,14 +236,14 @@ GameObject* build_special(engine::World& w, GameObject* canvas, HomeScreen* scre
     GameObject* coin = w.create("Coin", panel);
     centred(coin, {52, 52}, {-col - 70, l.amounts_y});
     picture(coin, skin(t, art::UiImage::CoinIcon));
-    reward->SP_Rwd_TXT = label(w, panel, n::kSpecialBaseText, "", l.amount_font, {200, 70}, {-col + 20, l.amounts_y},
-                               t.colors.cream);
-    reward->SP_RWD_25X_TXT = label(w, panel, n::kSpecial25xText, "", l.amount_font, {300, 70}, {col, l.amounts_y},
-                                   t.colors.gold);
+    reward->SP_Rwd_TXT =
+        label(w, panel, n::kSpecialBaseText, "", l.amount_font, {200, 70}, {-col + 20, l.amounts_y}, t.colors.cream);
+    reward->SP_RWD_25X_TXT =
+        label(w, panel, n::kSpecial25xText, "", l.amount_font, {300, 70}, {col, l.amounts_y}, t.colors.gold);
     GameObject* notice = no_video_notice(w, panel, n::kSpecialNoVideo, {0, l.panel_size.y * 0.5f + 40}, 24, t);
     engine::Ref<GameObject> notice_ref(notice);
-    button(w, panel, n::kSpecialTake, x.take, l.button_font, l.button_size, {-col, l.buttons_y}, art::UiImage::WideButton,
-           t, [home, ref] {
+    button(w, panel, n::kSpecialTake, x.take, l.button_font, l.button_size, {-col, l.buttons_y},
+           art::UiImage::WideButton, t, [home, ref] {
                click(home);
                if (Special_Reward_Manager* r = ref.get()) r->BT_SP_Dialog_NO_THANKS();
            });
@@ -266,7 +268,8 @@ GameObject* build_share(engine::World& w, GameObject* canvas, GameObject* home_p
 
     GameObject* panel = dialog(w, canvas, n::kShareDialog, l.dialog_size, x.share_title, t);
     GameObject* root = panel->parent()->parent();
-    engine::Text* text = label(w, panel, n::kShareText, "", l.text_font, {l.dialog_size.x - 60, 90}, {0, -30}, t.colors.cream);
+    engine::Text* text =
+        label(w, panel, n::kShareText, "", l.text_font, {l.dialog_size.x - 60, 90}, {0, -30}, t.colors.cream);
     label(w, panel, "Copied", x.copied, l.text_font, {l.dialog_size.x - 60, 40}, {0, 40}, t.colors.gold);
     engine::Ref<GameObject> root_ref(root);
     button(w, panel, n::kShareOk, x.ok, 30, {200, 76}, {0, l.dialog_size.y * 0.5f - 60}, art::UiImage::WideButton, t,

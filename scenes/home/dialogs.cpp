@@ -59,9 +59,7 @@ void info_picture(engine::World& w, GameObject* slot, InfoRow::Picture p, const 
             picture(knob, skin(t, art::UiImage::JoystickKnob));
             break;
         }
-        case P::Tap:
-            picture(slot, skin(t, art::UiImage::TapIcon));
-            break;
+        case P::Tap: picture(slot, skin(t, art::UiImage::TapIcon)); break;
     }
 }
 
@@ -83,9 +81,10 @@ GameObject* build_info(engine::World& w, GameObject* canvas, HomeScreen* screen,
                                     {text_x + text_w * 0.5f, y}, t.colors.cream);
         words->align = engine::TextAlign::Left;
     }
-    engine::Button* ok = button(w, panel, n::kInfoOk, t.texts.info_ok, d.button_font, {d.button_size.x + 60, d.button_size.y},
-                                {0, d.info_size.y * 0.5f - 60}, art::UiImage::WideButton, t,
-                                closing(screen, root, [](HomeScreen& s) { s.Tutorial_OK(); }));
+    engine::Button* ok =
+        button(w, panel, n::kInfoOk, t.texts.info_ok, d.button_font, {d.button_size.x + 60, d.button_size.y},
+               {0, d.info_size.y * 0.5f - 60}, art::UiImage::WideButton, t,
+               closing(screen, root, [](HomeScreen& s) { s.Tutorial_OK(); }));
     ok->has_hotkey = true;
     ok->hotkey = engine::Key::Enter;
     return root;
@@ -157,8 +156,8 @@ struct Answer {
 
 // A question with two answers, each closing the dialog: quit and rate.
 GameObject* build_question(engine::World& w, GameObject* canvas, HomeScreen* screen, const char* name,
-                           const std::string& title, const std::string& body, const Answer& left,
-                           const Answer& right, const HomeTuning& t) {
+                           const std::string& title, const std::string& body, const Answer& left, const Answer& right,
+                           const HomeTuning& t) {
     const DialogLayout& d = t.dialogs;
     GameObject* panel = dialog(w, canvas, name, d.small_size, title, t);
     GameObject* root = panel->parent()->parent();

@@ -150,8 +150,8 @@ void build_weather_choice(engine::World& w, GameObject* panel, HomeScreen* scree
         GameObject* bo = &b->game_object();
         // The sky itself is the button's face.
         bo->get_component<engine::UiImage>()->texture = t.skies[static_cast<std::size_t>(i)];
-        label(w, bo, "Caption", t.weathers[static_cast<std::size_t>(i)].caption, l.weather_font,
-              {l.weather_size.x, 32}, {0, l.weather_size.y * 0.5f - 20});
+        label(w, bo, "Caption", t.weathers[static_cast<std::size_t>(i)].caption, l.weather_font, {l.weather_size.x, 32},
+              {0, l.weather_size.y * 0.5f - 20});
 
         // The highlight: a gold frame round the chosen sky.
         const std::string glow_name = n::kWeatherGlowPrefix + std::to_string(weather);
@@ -183,11 +183,13 @@ void build_side_buttons(engine::World& w, GameObject* panel, HomeScreen* screen,
         return button(w, slot, name, caption, font, size, {0, 0}, art::UiImage::RoundButton, t, std::move(f));
     };
     engine::Ref<GameObject> info = d.info, settings = d.settings, quit = d.quit;
-    side(n::kInfoButton, l.info_center, t.texts.info_button, l.side_symbol_font, on_screen(screen, [info](HomeScreen& s) {
+    side(n::kInfoButton, l.info_center, t.texts.info_button, l.side_symbol_font,
+         on_screen(screen, [info](HomeScreen& s) {
              s.BT_PlaySound();
              if (GameObject* o = info.get()) o->set_active(true);
          }));
-    side(n::kSettingsButton, l.settings_center, t.texts.settings_button, l.side_symbol_font, on_screen(screen, [settings](HomeScreen& s) {
+    side(n::kSettingsButton, l.settings_center, t.texts.settings_button, l.side_symbol_font,
+         on_screen(screen, [settings](HomeScreen& s) {
              s.BT_PlaySound();
              if (GameObject* o = settings.get()) o->set_active(true);
          }));

@@ -62,7 +62,8 @@ engine::Text* build_question(engine::World& w, GameObject* canvas, HomeScreen* s
     button(w, panel, yes.first, *yes.second, d.button_font, {d.button_size.x + 70, d.button_size.y}, {-140, y},
            art::UiImage::WideButton, t, clicked(screen, std::move(on_yes), root, yes_clicks));
     button(w, panel, no.first, *no.second, d.button_font, d.button_size, {150, y}, art::UiImage::WideButton, t,
-           clicked(screen, [](HomeScreen&) {}, root));
+           clicked(
+               screen, [](HomeScreen&) {}, root));
     root_out = root;
     return body;
 }
@@ -124,7 +125,8 @@ void ShopView::update() {
     const std::string price = s->Kite_Buy_Price_TXT.get() ? s->Kite_Buy_Price_TXT.get()->text : std::string();
     if (engine::Text* t = buy_body.get()) t->text = fill(fill(texts.buy_body, "name", kite_name), "price", price);
     if (engine::Text* t = short_body.get())
-        t->text = fill(fill(texts.short_body, "price", price), "coins", std::to_string(prefs.get_int(keys::M_TOTAL_COINS)));
+        t->text =
+            fill(fill(texts.short_body, "price", price), "coins", std::to_string(prefs.get_int(keys::M_TOTAL_COINS)));
 
     for (const auto& b : dimmed)
         if (engine::Button* button = b.get())
@@ -204,8 +206,8 @@ void build_shop(engine::World& w, GameObject* home_panel, GameObject* dialog_can
     picture(sign, t.white, t.colors.saffron);
     label(w, sign, "Play_Mark", "\u25B6", 30, {60, 44});
     screen->Video_ADS_Obj = sign;
-    engine::Text* price = label(w, buy, n::kShopPrice, "", l.price_font, {200, 60}, {-l.buy_size.x * 0.5f + 180, 0},
-                                t.colors.gold);
+    engine::Text* price =
+        label(w, buy, n::kShopPrice, "", l.price_font, {200, 60}, {-l.buy_size.x * 0.5f + 180, 0}, t.colors.gold);
     price->align = engine::TextAlign::Left;
     screen->Kite_Buy_Price_TXT = price;
     engine::Button* buy_button =
@@ -219,8 +221,8 @@ void build_shop(engine::World& w, GameObject* home_panel, GameObject* dialog_can
     GameObject* fly_slot = w.create("Shop_Fly", shop);
     place(fly_slot, l.fly_center, l.fly_size);
     engine::Ref<engine::GameObject> shop_ref(shop);
-    engine::Button* fly = button(w, fly_slot, n::kShopFly, x.fly, l.fly_font, l.fly_size, {0, 0}, art::UiImage::WideButton,
-                                 t, clicked(screen, [](HomeScreen& s) {
+    engine::Button* fly = button(w, fly_slot, n::kShopFly, x.fly, l.fly_font, l.fly_size, {0, 0},
+                                 art::UiImage::WideButton, t, clicked(screen, [](HomeScreen& s) {
                                      s.BT_PlaySound();
                                      s.BT_PlayClick();
                                  }));
@@ -229,12 +231,12 @@ void build_shop(engine::World& w, GameObject* home_panel, GameObject* dialog_can
     screen->Main_NEXT_BT = fly;
     GameObject* mine_slot = w.create("Shop_Back_To_Mine", shop);
     place(mine_slot, l.back_to_mine_center, l.back_to_mine_size);
-    engine::Button* mine = button(w, mine_slot, n::kShopBackToMine, x.back_to_mine, l.back_to_mine_font,
-                                  l.back_to_mine_size, {0, 0}, art::UiImage::WideButton, t,
-                                  clicked(screen, [](HomeScreen& s) {
-                                      s.BT_PlaySound();
-                                      s.BT_Force_Selected_Kite_Change();
-                                  }));
+    engine::Button* mine =
+        button(w, mine_slot, n::kShopBackToMine, x.back_to_mine, l.back_to_mine_font, l.back_to_mine_size, {0, 0},
+               art::UiImage::WideButton, t, clicked(screen, [](HomeScreen& s) {
+                   s.BT_PlaySound();
+                   s.BT_Force_Selected_Kite_Change();
+               }));
     screen->Last_Seleccted_Kite_Obj_BTN = &mine->game_object();
     view->dimmed = {prev, next, fly};
 
@@ -272,13 +274,13 @@ void build_shop(engine::World& w, GameObject* home_panel, GameObject* dialog_can
 
     // The dialogs, over everything.
     GameObject* buy_root = nullptr;
-    view->buy_body = build_question(w, dialog_canvas, screen, n::kBuyConfDialog, x.buy_title, {n::kBuyYes, &x.buy},
-                                    [](HomeScreen& s) { s.Kite_Buy_YES(); }, false, {n::kBuyNo, &t.texts.no}, buy_root, t);
+    view->buy_body = build_question(
+        w, dialog_canvas, screen, n::kBuyConfDialog, x.buy_title, {n::kBuyYes, &x.buy},
+        [](HomeScreen& s) { s.Kite_Buy_YES(); }, false, {n::kBuyNo, &t.texts.no}, buy_root, t);
     GameObject* watch_root = nullptr;
-    view->short_body = build_question(w, dialog_canvas, screen, n::kWatchVideoDialog, x.short_title,
-                                      {n::kWatchMoneyVideo, &x.watch_money},
-                                      [](HomeScreen& s) { s.BT_WatchVideo_For_Money(); }, true, {n::kWatchLater, &x.later},
-                                      watch_root, t);
+    view->short_body = build_question(
+        w, dialog_canvas, screen, n::kWatchVideoDialog, x.short_title, {n::kWatchMoneyVideo, &x.watch_money},
+        [](HomeScreen& s) { s.BT_WatchVideo_For_Money(); }, true, {n::kWatchLater, &x.later}, watch_root, t);
     screen->Buy_Conf_Dialog = buy_root;
     screen->WatchVideo_Dialog = watch_root;
     view->buy_dialog = buy_root;

@@ -36,8 +36,8 @@ private:
 
 // Builds the shop closed, its open button on `home_panel` and its dialogs on `dialog_canvas`,
 // and hands the script its fields.
-void build_shop(engine::World& w, engine::GameObject* home_panel, engine::GameObject* dialog_canvas,
-                HomeScreen* screen, const HomeTuning& t);
+void build_shop(engine::World& w, engine::GameObject* home_panel, engine::GameObject* dialog_canvas, HomeScreen* screen,
+                const HomeTuning& t);
 
 // "{name} for {price} coins" with the braces filled in.
 std::string fill(std::string text, const std::string& field, const std::string& value);

@@ -24,11 +24,8 @@ HomeTuning make_default() {
 
     // A few kites already up: they tell a new player at once what the game is about.
     t.layout.kites = {
-        {7, {250, 250}, 150, 9, 3.4f, 12},
-        {23, {1010, 230}, 130, 7, 2.8f, 10},
-        {41, {330, 420}, 80, 10, 3.9f, 8},
-        {58, {1190, 150}, 70, 12, 3.1f, 7},
-        {80, {1050, 440}, 100, 8, 4.2f, 9},  // clear of the share and rate buttons
+        {7, {250, 250}, 150, 9, 3.4f, 12},  {23, {1010, 230}, 130, 7, 2.8f, 10}, {41, {330, 420}, 80, 10, 3.9f, 8},
+        {58, {1190, 150}, 70, 12, 3.1f, 7}, {80, {1050, 440}, 100, 8, 4.2f, 9},  // clear of the share and rate buttons
     };
 
     using P = InfoRow::Picture;
@@ -54,8 +51,8 @@ HomeTuning make_default() {
     }
     for (int i = 0; i < art::kKiteDesignCount; ++i) {
         t.kite_names.push_back(art::kite_design_name(i));
-        t.all_kites.push_back(
-            engine::make_texture_on_first_use("Shop_Kite_" + std::to_string(i + 1), [i] { return art::kite_design(i); }));
+        t.all_kites.push_back(engine::make_texture_on_first_use("Shop_Kite_" + std::to_string(i + 1),
+                                                                [i] { return art::kite_design(i); }));
     }
     t.bunting = engine::make_texture_on_first_use("Home_Bunting", [] { return art::bunting_strip(); });
     t.white = engine::make_texture("Home_White", engine::Image(4, 4, {255, 255, 255, 255}));
@@ -68,9 +65,9 @@ HomeTuning make_default() {
     for (int k = 0; k < art::kWheelSectors; ++k) prizes.push_back(FortuneWheelManager::coins_for_angle(-45 * k));
     t.wheel_face = engine::make_texture_on_first_use("Fortune_Wheel", [prizes] { return art::fortune_wheel(prizes); });
     t.wheel_pointer = engine::make_texture_on_first_use("Wheel_Pointer", [] { return art::wheel_pointer(); });
-    t.spin_sound = std::make_shared<const engine::AudioClip>(art::wheel_spin_sound(
-        art::make_sound(art::SoundId::WheelTick), FortuneWheelManager::kSpinSeconds,
-        FortuneWheelManager::kFullTurns + 22.5f));  // the clicks end on the sector's middle
+    t.spin_sound = std::make_shared<const engine::AudioClip>(
+        art::wheel_spin_sound(art::make_sound(art::SoundId::WheelTick), FortuneWheelManager::kSpinSeconds,
+                              FortuneWheelManager::kFullTurns + 22.5f));  // the clicks end on the sector's middle
     t.coin_sound = art::sound(art::SoundId::Coin);
     t.alert_sound = art::sound(art::SoundId::Alert);
     return t;

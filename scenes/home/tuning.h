@@ -15,9 +15,9 @@ namespace home {
 struct Palette {
     engine::Color gold{1.0f, 0.80f, 0.18f, 1};
     engine::Color saffron{1.0f, 0.55f, 0.10f, 1};
-    engine::Color panel{0.30f, 0.06f, 0.26f, 0.97f};    // deep magenta behind the dialogs' words
+    engine::Color panel{0.30f, 0.06f, 0.26f, 0.97f};  // deep magenta behind the dialogs' words
     engine::Color panel_rim{1.0f, 0.72f, 0.16f, 1};
-    engine::Color shade{0.04f, 0.01f, 0.08f, 0.62f};    // dims the home screen under a dialog
+    engine::Color shade{0.04f, 0.01f, 0.08f, 0.62f};  // dims the home screen under a dialog
     engine::Color white{1, 1, 1, 1};
     engine::Color cream{1.0f, 0.95f, 0.82f, 1};
     engine::Color switch_on{0.20f, 0.70f, 0.30f, 1};
@@ -30,9 +30,9 @@ struct FloatingKite {
     int kite_number = 1;
     engine::Vec2 center;
     float size = 120;
-    float sway_degrees = 8;   // either side of upright
-    float sway_seconds = 3;   // one full swing
-    float bob_pixels = 10;    // up and down
+    float sway_degrees = 8;  // either side of upright
+    float sway_seconds = 3;  // one full swing
+    float bob_pixels = 10;   // up and down
 };
 
 struct WeatherChoice {
@@ -48,7 +48,7 @@ struct HomeLayout {
     int subtitle_font = 30;
     std::string subtitle = "Rule the rooftop sky";
     float top_bar_height = 64;
-    engine::Vec2 coins_center{1140, 34};   // the coin icon sits left of the number
+    engine::Vec2 coins_center{1140, 34};  // the coin icon sits left of the number
     int coins_font = 36;
     engine::Vec2 credit_center{1140, 96};  // "+N" under the coins while a credit is on its way
     int credit_font = 40;
@@ -170,13 +170,13 @@ struct ShopLayout {
     engine::Vec2 number_center{640, 172};
     int number_font = 28;
     engine::Vec2 kite_center{640, 340};
-    float kite_size = 256;                 // twice the pictures' size: crisp edges
-    float kite_plate = 330;                // the round light behind the kite
+    float kite_size = 256;   // twice the pictures' size: crisp edges
+    float kite_plate = 330;  // the round light behind the kite
     engine::Vec2 name_center{640, 500};
     int name_font = 36;
     engine::Vec2 in_use_center{640, 545};
     int in_use_font = 26;
-    float arrow_offset = 270;              // prev and next, either side of the kite
+    float arrow_offset = 270;  // prev and next, either side of the kite
     float arrow_size = 110;
     int arrow_font = 60;
     engine::Vec2 buy_center{640, 625};
@@ -227,9 +227,9 @@ struct ShopTexts {
 
 struct BonusLayout {
     engine::Vec2 panel_size{900, 560};
-    engine::Vec2 day_size{104, 130};       // one tile of the seven-day row
+    engine::Vec2 day_size{104, 130};  // one tile of the seven-day row
     float day_spacing = 116;
-    float days_y = -90;                    // from the panel's middle
+    float days_y = -90;  // from the panel's middle
     int day_font = 22;
     float amount_y = 60;
     int amount_font = 72;
@@ -245,7 +245,7 @@ struct WheelLayout {
     engine::Vec2 wheel_center{430, 380};
     float wheel_size = 560;
     engine::Vec2 pointer_size{64, 80};
-    float side_x = 960;                    // the column of words and buttons
+    float side_x = 960;  // the column of words and buttons
     float title_y = 110;
     int title_font = 56;
     float spins_y = 190;
@@ -266,7 +266,7 @@ struct WheelLayout {
     int coins_font = 34;
     engine::Vec2 notice_center{960, 640};
     int notice_font = 24;
-    engine::Vec2 open_center{70, 370};     // the home panel's wheel button, above "?"
+    engine::Vec2 open_center{70, 370};  // the home panel's wheel button, above "?"
     float open_size = 84;
     int open_font = 22;
 };
@@ -324,19 +324,19 @@ struct HomeTuning {
     std::vector<WeatherChoice> weathers;  // entry n - 1 is weather n, as the gameplay scene counts
 
     // Art, made once.
-    std::vector<engine::TexturePtr> skies;     // same order as weathers
-    std::vector<engine::TexturePtr> skylines;  // same order as weathers
-    std::vector<engine::TexturePtr> ui_images; // by art::UiImage
+    std::vector<engine::TexturePtr> skies;      // same order as weathers
+    std::vector<engine::TexturePtr> skylines;   // same order as weathers
+    std::vector<engine::TexturePtr> ui_images;  // by art::UiImage
     // The shop: every kite's picture (the one the player then flies), name and price.
     ShopLayout shop;
     ShopTexts shop_texts;
     KitePrices prices;
     std::vector<engine::TexturePtr> all_kites;  // entry n - 1 is kite n
     std::vector<std::string> kite_names;
-    engine::Color burst_colors[4] = {{1.0f, 0.80f, 0.18f, 1}, {1.0f, 0.45f, 0.10f, 1}, {0.95f, 0.2f, 0.45f, 1},
-                                     {0.35f, 0.85f, 0.95f, 1}};
+    engine::Color burst_colors[4] = {
+        {1.0f, 0.80f, 0.18f, 1}, {1.0f, 0.45f, 0.10f, 1}, {0.95f, 0.2f, 0.45f, 1}, {0.35f, 0.85f, 0.95f, 1}};
     engine::TexturePtr bunting;
-    engine::TexturePtr white;                  // plain panels and rims
+    engine::TexturePtr white;  // plain panels and rims
     engine::AudioClipPtr click_sound;
     engine::AudioClipPtr buy_sound;
 
@@ -347,7 +347,7 @@ struct HomeTuning {
     ShareLayout share;
     BonusWheelTexts bonus_texts;
     std::string store_link_base = "https://play.google.com";  // scheme and host of the store's pages
-    engine::TexturePtr wheel_face;     // prizes painted where the payout table rests them
+    engine::TexturePtr wheel_face;                            // prizes painted where the payout table rests them
     engine::TexturePtr wheel_pointer;
     engine::AudioClipPtr spin_sound;   // the wheel turning
     engine::AudioClipPtr coin_sound;   // coins collected

@@ -18,8 +18,8 @@ engine::Button* button(engine::World& w, GameObject* parent, const char* name, c
     return b;
 }
 
-engine::Text* coin_counter(engine::World& w, GameObject* parent, const char* name, const char* text_name,
-                           Vec2 center, int font, const HomeTuning& t) {
+engine::Text* coin_counter(engine::World& w, GameObject* parent, const char* name, const char* text_name, Vec2 center,
+                           int font, const HomeTuning& t) {
     GameObject* coins = w.create(name, parent);
     place(coins, center, {220, 56});
     GameObject* icon = w.create("Coin_Icon", coins);

@@ -33,7 +33,8 @@ engine::Vec2 CameraFollow::wanted_pitch_yaw() const {
     const engine::Vec3 from = transform().position();
     const engine::Vec3 kite_pos = kite.get()->transform().position();
     const engine::Vec3 start = anchor.get() ? anchor.get()->transform().position() : from;
-    const engine::Vec3 target = start + (kite_pos - start) * tuning.aim_along_string - engine::Vec3(0, tuning.aim_drop, 0);
+    const engine::Vec3 target =
+        start + (kite_pos - start) * tuning.aim_along_string - engine::Vec3(0, tuning.aim_drop, 0);
     const engine::Vec3 d = target - from;
     if (glm::length(d) < 1e-4f) return aim_;
     const engine::Vec2 py = pitch_yaw_of(d);

@@ -29,7 +29,7 @@ public:
 private:
     bool following() const;
     float field_of_view = 60.0f;  // the camera's, read on the first frame
-    engine::Vec2 aim_{0, 0};  // current pitch and yaw
+    engine::Vec2 aim_{0, 0};      // current pitch and yaw
 };
 
 }  // namespace kite_fly

@@ -70,7 +70,7 @@ GameObject* build_spectator(engine::World& w, const KiteFlyTuning& t, const Kite
                             int variant, art::SpectatorPose pose, Vec3 feet) {
     if (assets.spectator_frames.empty()) return nullptr;
     const auto& frames = assets.spectator_frames[static_cast<std::size_t>(variant) % assets.spectator_frames.size()]
-                                           [static_cast<std::size_t>(pose)];
+                                                [static_cast<std::size_t>(pose)];
     const float h = t.city.spectator_height;
     GameObject* o = w.create("Spectator", parent);
     o->transform().set_position(feet + Vec3(0, h * 0.5f, 0));
@@ -95,8 +95,9 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyA
     const float tile = std::max(0.5f, c.facade_tile);
     const float height = std::ceil(std::max(tile, b.roof_y - c.ground_y) / tile) * tile;
     engine::MaterialPtr facade =
-        assets.facades.empty() ? assets.parapet
-                          : assets.facades[static_cast<std::size_t>(std::max(0, b.facade)) % assets.facades.size()];
+        assets.facades.empty()
+            ? assets.parapet
+            : assets.facades[static_cast<std::size_t>(std::max(0, b.facade)) % assets.facades.size()];
     mesh_renderer(child(w, "Walls", root, {0, -height * 0.5f, 0}),
                   tiled_walls_mesh({b.footprint.x, height, b.footprint.y}, tile), facade);
     mesh_renderer(child(w, "Terrace", root, {0, 0.01f, 0}), tiled_floor_mesh(b.footprint, c.roof_tile), assets.rooftop);
@@ -146,9 +147,9 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyA
 
     for (int i = 0; i < b.spectators; ++i) {
         const float span = 2.0f * half_along(b, a) * 0.7f;
-        const float across = b.spectators == 1 ? 0.0f
-                                               : -span * 0.5f + span * static_cast<float>(i) /
-                                                                    static_cast<float>(b.spectators - 1);
+        const float across = b.spectators == 1
+                                 ? 0.0f
+                                 : -span * 0.5f + span * static_cast<float>(i) / static_cast<float>(b.spectators - 1);
         const int variant = static_cast<int>(std::fabs(b.center_xz.x * 3.0f + b.center_xz.y)) + i;
         build_spectator(w, t, assets, root, variant, art::SpectatorPose::Stand, terrace_spot(b, across, viewer));
     }
@@ -223,13 +224,16 @@ void build_city(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& asse
     auto* anim = crowd->add_component<Manage_Charcter_Anim>();
     const auto pose_at = [&](const TerraceSpot& spot, art::SpectatorPose pose, int variant) -> GameObject* {
         if (c.buildings.empty()) return nullptr;
-        const auto bi = static_cast<std::size_t>(std::clamp(spot.building, 0, static_cast<int>(c.buildings.size()) - 1));
-        GameObject* o = build_spectator(w, t, assets, crowd, variant, pose, terrace_spot(c.buildings[bi], spot.across, viewer));
+        const auto bi =
+            static_cast<std::size_t>(std::clamp(spot.building, 0, static_cast<int>(c.buildings.size()) - 1));
+        GameObject* o =
+            build_spectator(w, t, assets, crowd, variant, pose, terrace_spot(c.buildings[bi], spot.across, viewer));
         if (o) o->set_active(false);
         return o;
     };
     int variant = 0;
-    for (const TerraceSpot& s : t.crowd.clap) anim->Char_Clap.emplace_back(pose_at(s, art::SpectatorPose::Clap, variant++));
+    for (const TerraceSpot& s : t.crowd.clap)
+        anim->Char_Clap.emplace_back(pose_at(s, art::SpectatorPose::Clap, variant++));
     for (const TerraceSpot& s : t.crowd.hand_up)
         anim->Char_HandUp.emplace_back(pose_at(s, art::SpectatorPose::HandUp, variant++));
 

@@ -46,7 +46,7 @@ void build_game_over_screen(engine::World& w, PlayArea* level, const KiteFlyTuni
     const float bottom = s.panel_size.y * 0.5f;
     label(w, p, "Body", "A rival cut your string.", s.body_font, {s.panel_size.x - 40, 50}, {0, top + 60}, s.cream);
     label(w, p, "Hint", "Tap fast when the strings cross!", s.small_font, {s.panel_size.x - 40, 40}, {0, top + 110},
-            s.gold);
+          s.gold);
 
     engine::Button* retry = wide_button(w, p, n::kRetryButton, "Try again", s.video_button_size, {0, bottom - 250},
                                         s.button_font, a, handler(level, [](PlayArea& pa) { pa.BT_Restart(); }));
@@ -79,7 +79,7 @@ void build_level_complete_screen(engine::World& w, PlayArea* level, const KiteFl
         const Vec2 at{x, top + 70 - (i == s.star_count / 2 ? 14.0f : 0.0f)};  // the middle one stands higher
         label(w, p, "Star_Dim", "\u2605", static_cast<int>(s.star_size), {s.star_size, s.star_size}, at, s.dim_star);
         engine::Text* lit = label(w, p, (std::string(n::kStarPrefix) + std::to_string(i)).c_str(), "\u2605",
-                                    static_cast<int>(s.star_size), {s.star_size, s.star_size}, at, s.gold);
+                                  static_cast<int>(s.star_size), {s.star_size, s.star_size}, at, s.gold);
         auto* sparkle = lit->game_object().add_component<engine::ParticleBurst>();
         sparkle->count = 16;
         sparkle->speed = 220.0f;
@@ -89,13 +89,13 @@ void build_level_complete_screen(engine::World& w, PlayArea* level, const KiteFl
     }
 
     engine::Text* earned = label(w, p, n::kEarnedText, "Earned Diamond : 0", s.body_font, {s.panel_size.x - 40, 50},
-                                   {0, top + 150}, s.cream);
+                                 {0, top + 150}, s.cream);
     level->LVL_EarnCoin_TXT = earned;
 
     // Video for three times the reward; the amount stands on the button.
-    engine::Button* triple = wide_button(w, p, n::kTripleRewardButton, "", s.video_button_size, {0, bottom - 230},
-                                         s.button_font, a,
-                                         handler(level, [](PlayArea& pa) { pa.BT_WatchVideo_TO_3xReward(); }));
+    engine::Button* triple =
+        wide_button(w, p, n::kTripleRewardButton, "", s.video_button_size, {0, bottom - 230}, s.button_font, a,
+                    handler(level, [](PlayArea& pa) { pa.BT_WatchVideo_TO_3xReward(); }));
     GameObject* tb = &triple->game_object();
     label(w, tb, "Watch", "Watch video", s.small_font, {200, 34}, {-90, 0}, s.cream);
     GameObject* coin = w.create("Coin_Icon", tb);
@@ -115,8 +115,11 @@ void build_level_complete_screen(engine::World& w, PlayArea* level, const KiteFl
     // Bursts over the whole screen, taking turns: confetti left and right, fireworks above.
     auto* fx = f.screen->add_component<vfxController>();
     fx->Swap_Delay = s.burst_swap;
-    const std::vector<engine::Color> festive{{1.0f, 0.84f, 0.2f, 1}, {0.95f, 0.3f, 0.45f, 1}, {0.3f, 0.8f, 0.95f, 1},
-                                             {0.5f, 0.9f, 0.35f, 1}, {1.0f, 0.55f, 0.15f, 1}};
+    const std::vector<engine::Color> festive{{1.0f, 0.84f, 0.2f, 1},
+                                             {0.95f, 0.3f, 0.45f, 1},
+                                             {0.3f, 0.8f, 0.95f, 1},
+                                             {0.5f, 0.9f, 0.35f, 1},
+                                             {1.0f, 0.55f, 0.15f, 1}};
     fx->vfx.emplace_back(burst(w, f.screen, "Confetti_Left", {250, 260}, 70, 520.0f, festive));
     fx->vfx.emplace_back(burst(w, f.screen, "Fireworks", {640, 120}, 90, 600.0f, festive));
     fx->vfx.emplace_back(burst(w, f.screen, "Confetti_Right", {1030, 260}, 70, 520.0f, festive));

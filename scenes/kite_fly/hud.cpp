@@ -16,8 +16,8 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-engine::Button* round_button(engine::World& w, GameObject* canvas, const char* name, const char* caption,
-                             Vec2 center, const HudTuning& h, const KiteFlyArt& a) {
+engine::Button* round_button(engine::World& w, GameObject* canvas, const char* name, const char* caption, Vec2 center,
+                             const HudTuning& h, const KiteFlyArt& a) {
     const float size = h.big_button_size;
     GameObject* o = w.create(name, canvas);
     place(o, center, {size, size});
@@ -79,10 +79,9 @@ Hud build_hud(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& a) {
     slider->increase_key = engine::Key::E;
     slider->key_speed = t.slider.key_metres_per_second;
     hud.slider = slider;
-    hud.slider_label =
-        label(w, slider_obj, "Slider_Label", wanted_length_label(slider->value()), h.slider_caption_font,
-              {h.slider_size.x, h.slider_caption_height}, {0, -h.slider_size.y * 0.5f - h.slider_caption_gap},
-              h.caption_color);
+    hud.slider_label = label(w, slider_obj, "Slider_Label", wanted_length_label(slider->value()), h.slider_caption_font,
+                             {h.slider_size.x, h.slider_caption_height},
+                             {0, -h.slider_size.y * 0.5f - h.slider_caption_gap}, h.caption_color);
     engine::Ref<engine::Text> slider_label = hud.slider_label;
     slider->on_value_changed.push_back([slider_label](float v) {
         if (auto* txt = slider_label.get()) txt->text = wanted_length_label(v);

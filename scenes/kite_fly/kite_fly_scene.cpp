@@ -20,9 +20,9 @@
 #include "scenes/kite_fly/camera_follow.h"
 #include "scenes/kite_fly/city.h"
 #include "scenes/kite_fly/hud.h"
-#include "scenes/kite_fly/meshes.h"
 #include "scenes/kite_fly/kite_tail.h"
 #include "scenes/kite_fly/level_screens.h"
+#include "scenes/kite_fly/meshes.h"
 #include "scenes/kite_fly/names.h"
 #include "scenes/kite_fly/roof_rest.h"
 #include "scenes/kite_fly/string_halo.h"
@@ -231,11 +231,21 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     // Buttons: held Khech pulls in, held Dhil lets out; the tap button counts fight taps.
     engine::Ref<Kite_Fly> fly_ref(fly);
     engine::Ref<Detect_Patch> patch_ref(patch);
-    hud.khech.get()->on_press.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Khech_Down(); });
-    hud.khech.get()->on_release.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Khech_UP(); });
-    hud.dhil.get()->on_press.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_Down(); });
-    hud.dhil.get()->on_release.push_back([fly_ref] { if (auto* k = fly_ref.get()) k->BT_Dhil_UP(); });
-    hud.tap.get()->on_press.push_back([patch_ref] { if (auto* p = patch_ref.get()) p->Patch_Button(); });
+    hud.khech.get()->on_press.push_back([fly_ref] {
+        if (auto* k = fly_ref.get()) k->BT_Khech_Down();
+    });
+    hud.khech.get()->on_release.push_back([fly_ref] {
+        if (auto* k = fly_ref.get()) k->BT_Khech_UP();
+    });
+    hud.dhil.get()->on_press.push_back([fly_ref] {
+        if (auto* k = fly_ref.get()) k->BT_Dhil_Down();
+    });
+    hud.dhil.get()->on_release.push_back([fly_ref] {
+        if (auto* k = fly_ref.get()) k->BT_Dhil_UP();
+    });
+    hud.tap.get()->on_press.push_back([patch_ref] {
+        if (auto* p = patch_ref.get()) p->Patch_Button();
+    });
 
     // The level controller, its corner of the HUD, its menus and end screens.
     GameObject* level_obj = w.create(n::kLevelController);

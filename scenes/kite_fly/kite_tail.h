@@ -14,7 +14,7 @@ class KiteTail : public engine::Behaviour {
 public:
     engine::Ref<Texture_Change> design;
     std::vector<engine::MaterialPtr> tails;  // one per design, in the same order
-    float light = 1.0f;  // the design's colour is multiplied by this (the scene's light dims it)
+    float light = 1.0f;                      // the design's colour is multiplied by this (the scene's light dims it)
 
     void start() override;
 };

@@ -36,7 +36,7 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     fill_img->fill_amount = 0.0f;
     level->Target_FillBar = fill_img;
     label(w, bar, "Caption", "Cut the rival kites", h.bar_caption_font, {h.bar_size.x, 26}, h.bar_caption_offset,
-            s.cream);
+          s.cream);
 
     // Top right: the coin balance and the pause button.
     GameObject* coins = w.create("Coins", canvas);
@@ -44,9 +44,9 @@ void build_level_hud(engine::World& w, GameObject* canvas, PlayArea* level, cons
     GameObject* icon = w.create("Coin_Icon", coins);
     centred(icon, {h.coin_icon_size, h.coin_icon_size}, {-h.coins_size.x * 0.5f + h.coin_icon_size * 0.5f, 0});
     picture(icon, skin(a, art::UiImage::CoinIcon));
-    engine::Text* total = label(w, coins, n::kCoinText, "0", h.coins_font,
-                                  {h.coins_size.x - h.coin_icon_size - 8, h.coins_size.y},
-                                  {h.coin_icon_size * 0.5f + 4, 0}, s.gold);
+    engine::Text* total =
+        label(w, coins, n::kCoinText, "0", h.coins_font, {h.coins_size.x - h.coin_icon_size - 8, h.coins_size.y},
+              {h.coin_icon_size * 0.5f + 4, 0}, s.gold);
     total->align = engine::TextAlign::Left;
     level->TotalCoin_TXT = total;
 

@@ -26,10 +26,10 @@ void add_tiled_face(engine::Mesh& m, Vec3 origin, Vec3 right, Vec3 up, Vec2 tile
             const float u1 = (x1 - x0) / tile.x, v0 = 1.0f - (y1 - y0) / tile.y;
             const auto base = static_cast<std::uint32_t>(m.vertices.size());
             const engine::Color c{1, 1, 1, 1};
-            m.vertices.push_back({origin + ru * x0 + uu * y0, {0, 1}, c});   // lower left
-            m.vertices.push_back({origin + ru * x0 + uu * y1, {0, v0}, c});  // upper left
-            m.vertices.push_back({origin + ru * x1 + uu * y1, {u1, v0}, c}); // upper right
-            m.vertices.push_back({origin + ru * x1 + uu * y0, {u1, 1}, c});  // lower right
+            m.vertices.push_back({origin + ru * x0 + uu * y0, {0, 1}, c});    // lower left
+            m.vertices.push_back({origin + ru * x0 + uu * y1, {0, v0}, c});   // upper left
+            m.vertices.push_back({origin + ru * x1 + uu * y1, {u1, v0}, c});  // upper right
+            m.vertices.push_back({origin + ru * x1 + uu * y0, {u1, 1}, c});   // lower right
             m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
@@ -78,10 +78,10 @@ engine::MeshPtr tiled_walls_mesh(Vec3 size, float tile) {
     const Vec3 h = size * 0.5f;
     const Vec3 up{0, size.y, 0};
     // Seen from outside, "right" along each wall is the outward normal crossed with up.
-    add_tiled_face(*m, {h.x, -h.y, h.z}, {-size.x, 0, 0}, up, {tile, tile});    // +z wall
-    add_tiled_face(*m, {-h.x, -h.y, -h.z}, {size.x, 0, 0}, up, {tile, tile});   // -z wall
-    add_tiled_face(*m, {h.x, -h.y, -h.z}, {0, 0, size.z}, up, {tile, tile});    // +x wall
-    add_tiled_face(*m, {-h.x, -h.y, h.z}, {0, 0, -size.z}, up, {tile, tile});   // -x wall
+    add_tiled_face(*m, {h.x, -h.y, h.z}, {-size.x, 0, 0}, up, {tile, tile});   // +z wall
+    add_tiled_face(*m, {-h.x, -h.y, -h.z}, {size.x, 0, 0}, up, {tile, tile});  // -z wall
+    add_tiled_face(*m, {h.x, -h.y, -h.z}, {0, 0, size.z}, up, {tile, tile});   // +x wall
+    add_tiled_face(*m, {-h.x, -h.y, h.z}, {0, 0, -size.z}, up, {tile, tile});  // -x wall
     return m;
 }
 
@@ -99,7 +99,8 @@ engine::MeshPtr ring_mesh(float radius, float yaw_from, float yaw_to, int pictur
     const engine::Color c{1, 1, 1, 1};
     for (int p = 0; p < pictures; ++p) {
         for (int s = 0; s < steps; ++s) {
-            const float y0 = yaw_from + per_picture * (static_cast<float>(p) + static_cast<float>(s) / static_cast<float>(steps));
+            const float y0 =
+                yaw_from + per_picture * (static_cast<float>(p) + static_cast<float>(s) / static_cast<float>(steps));
             const float y1 = y0 + per_picture / static_cast<float>(steps);
             const float u0 = static_cast<float>(s) / static_cast<float>(steps);
             const float u1 = static_cast<float>(s + 1) / static_cast<float>(steps);

@@ -5,7 +5,7 @@ namespace kite_fly_names {
 
 inline constexpr const char* kCamera = "Main Camera";
 inline constexpr const char* kPlayerKite = "Player_Kite";
-inline constexpr const char* kPlayerAnchor = "Player_StartPOS";   // carries the string collider and Detect_Patch
+inline constexpr const char* kPlayerAnchor = "Player_StartPOS";  // carries the string collider and Detect_Patch
 inline constexpr const char* kPlayerLine = "Player_Line";
 inline constexpr const char* kPlayerLineHalo = "Player_Line_Halo";
 inline constexpr const char* kCanvas = "HUD_Canvas";
@@ -17,16 +17,16 @@ inline constexpr const char* kJoystickIndicator = "Joystic_Rotation";
 inline constexpr const char* kDistanceText = "Distance_TXT";
 inline constexpr const char* kTapButton = "Patch_BT";
 inline constexpr const char* kTapFillBar = "Patch_FillBar";
-inline constexpr const char* kSpawnPointPrefix = "AI_Spawn_";      // AI_Spawn_0, AI_Spawn_1, ...
+inline constexpr const char* kSpawnPointPrefix = "AI_Spawn_";  // AI_Spawn_0, AI_Spawn_1, ...
 inline constexpr const char* kRivalRoot = "AI_Kite_Root";
 inline constexpr const char* kRivalKite = "AI_Kite";
-inline constexpr const char* kRivalAnchor = "AI_StartPOS";         // tagged "AI_Kite_Dori"
+inline constexpr const char* kRivalAnchor = "AI_StartPOS";  // tagged "AI_Kite_Dori"
 inline constexpr const char* kRivalTag = "AI_Kite_Dori";
 inline constexpr const char* kRivalLine = "AI_Line";
 inline constexpr const char* kLevelController = "PlayArea";
 inline constexpr const char* kCoinPopup = "Coin_Popup";
-inline constexpr const char* kCrowd = "Crowd";                     // carries Manage_Charcter_Anim
-inline constexpr const char* kNetCheck = "Net_Check";              // carries Check_Internet_Repeat
+inline constexpr const char* kCrowd = "Crowd";         // carries Manage_Charcter_Anim
+inline constexpr const char* kNetCheck = "Net_Check";  // carries Check_Internet_Repeat
 inline constexpr const char* kNoNetCanvas = "NoNet_Canvas";
 
 // The level's HUD corner.
@@ -59,7 +59,7 @@ inline constexpr const char* kLevelUpHomeButton = "BT_LevelUp_Home";
 inline constexpr const char* kTripleRewardButton = "BT_WatchVideo_3xReward";
 inline constexpr const char* kEarnedText = "LVL_EarnCoin_TXT";
 inline constexpr const char* kTripleRewardText = "Reward_3x_TXT";
-inline constexpr const char* kStarPrefix = "Star_";             // Star_0, Star_1, ...
+inline constexpr const char* kStarPrefix = "Star_";  // Star_0, Star_1, ...
 
 // The rate prompt and the notice a video button shows when no video can be asked for.
 inline constexpr const char* kRateDialog = "Rate_Dialog";

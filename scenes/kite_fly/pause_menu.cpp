@@ -18,8 +18,8 @@ void build_pause_menu(engine::World& w, PlayArea* level, const KiteFlyTuning& t,
     label(w, p, "Volume_Label", "Volume", s.small_font, {160, 40}, {-200, top + 60}, s.cream);
     GameObject* slider_obj = w.create(n::kVolumeSlider, p);
     centred(slider_obj, s.slider_size, {60, top + 60});
-    auto* slider = widgets::skinned_slider(w, slider_obj, a.ui_images, s.slider_size, s.slider_size.y * 1.5f, "Fill",
-                                           "Handle");
+    auto* slider =
+        widgets::skinned_slider(w, slider_obj, a.ui_images, s.slider_size, s.slider_size.y * 1.5f, "Fill", "Handle");
     slider->min_value = 0.0f;
     slider->max_value = 1.0f;
     engine::Ref<PlayArea> ref(level);
@@ -33,7 +33,8 @@ void build_pause_menu(engine::World& w, PlayArea* level, const KiteFlyTuning& t,
     GameObject* sw = w.create(n::kVibrationButton, p);
     centred(sw, s.toggle_size, {-60 + s.toggle_size.x * 0.5f, top + 140});
     picture(sw, nullptr, {0, 0, 0, 0.01f}, true);
-    sw->add_component<engine::Button>()->on_click.push_back(handler(level, [](PlayArea& pa) { pa.Vibration_On_OFF(); }));
+    sw->add_component<engine::Button>()->on_click.push_back(
+        handler(level, [](PlayArea& pa) { pa.Vibration_On_OFF(); }));
     GameObject* on = w.create(n::kVibrateOn, sw);
     stretched(on);
     picture(on, nullptr, s.toggle_on);

@@ -35,13 +35,15 @@ void build_rate_dialog(engine::World& w, PlayArea* level, const KiteFlyTuning& t
     const Framed f = framed_screen(w, n::kRateDialog, s.dialog_sort_order, s.small_panel_size, "Enjoying the game?", s);
     GameObject* p = f.panel;
     label(w, p, "Body", "Tell others with a rating!", s.body_font - 4, {s.small_panel_size.x - 40, 50}, {0, -10},
-            s.cream);
+          s.cream);
     // Both answers close the prompt; "Rate us" opens the store page once the share-and-rate
     // buttons join the game.
     const engine::Ref<GameObject> dialog(f.screen);
     const float y = s.small_panel_size.y * 0.5f - 62;
-    wide_button(w, p, n::kRateNowButton, "Rate us", s.button_size, {-135, y}, s.button_font, a, [dialog] { close(dialog); });
-    wide_button(w, p, n::kRateLaterButton, "Later", s.button_size, {135, y}, s.button_font, a, [dialog] { close(dialog); });
+    wide_button(w, p, n::kRateNowButton, "Rate us", s.button_size, {-135, y}, s.button_font, a,
+                [dialog] { close(dialog); });
+    wide_button(w, p, n::kRateLaterButton, "Later", s.button_size, {135, y}, s.button_font, a,
+                [dialog] { close(dialog); });
     level->Rate_Dialog = f.screen;
 }
 

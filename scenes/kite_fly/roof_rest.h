@@ -31,7 +31,7 @@ private:
 class RoofRest : public engine::Behaviour {
 public:
     std::shared_ptr<const Rooftops> roofs;
-    float lift = 0.3f;  // the kite lies this far above the floor, not in it
+    float lift = 0.3f;              // the kite lies this far above the floor, not in it
     int resting_sorting_order = 0;  // down among the houses it is part of the city again
 
     void update() override;

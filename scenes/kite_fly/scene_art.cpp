@@ -53,7 +53,8 @@ KiteFlyArt make_scene_art() {
     }
 
     for (int f = 0; f < art::kFacadeCount; ++f)
-        a.facades.push_back(textured("Facade_" + std::to_string(f), "Unlit/Texture", [f] { return art::building_facade(f); }));
+        a.facades.push_back(
+            textured("Facade_" + std::to_string(f), "Unlit/Texture", [f] { return art::building_facade(f); }));
     a.rooftop = textured("Rooftop", "Unlit/Texture", [] { return art::rooftop_texture(); });
     a.parapet = std::make_shared<engine::Material>("Unlit/Color");
     a.parapet->name = "Parapet";

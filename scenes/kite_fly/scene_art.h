@@ -32,7 +32,7 @@ struct KiteFlyArt {
     std::vector<engine::AudioClipPtr> gameplay_music;  // one picked per level
     std::vector<engine::AudioClipPtr> win_music;       // one picked per level won
     engine::AudioClipPtr game_over;
-    engine::AudioClipPtr star;                         // each star lit on the level-complete screen
+    engine::AudioClipPtr star;  // each star lit on the level-complete screen
 };
 
 // A fresh set: materials, textures that paint themselves on first use, and the sounds.

@@ -7,8 +7,8 @@ namespace kite_fly {
 using engine::GameObject;
 using engine::Vec2;
 
-engine::Button* wide_button(engine::World& w, GameObject* parent, const char* name, const std::string& text,
-                            Vec2 size, Vec2 offset, int font, const KiteFlyArt& art, std::function<void()> clicked) {
+engine::Button* wide_button(engine::World& w, GameObject* parent, const char* name, const std::string& text, Vec2 size,
+                            Vec2 offset, int font, const KiteFlyArt& art, std::function<void()> clicked) {
     GameObject* o = w.create(name, parent);
     centred(o, size, offset);
     picture(o, skin(art, art::UiImage::WideButton), {1, 1, 1, 1}, true);

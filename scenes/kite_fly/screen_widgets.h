@@ -22,9 +22,9 @@ using widgets::stretched;
 inline engine::TexturePtr skin(const KiteFlyArt& a, art::UiImage id) { return widgets::skin(a.ui_images, id); }
 
 // A skinned wide button with a caption; `clicked` runs on release over it.
-engine::Button* wide_button(engine::World& w, engine::GameObject* parent, const char* name,
-                            const std::string& text, engine::Vec2 size, engine::Vec2 offset, int font,
-                            const KiteFlyArt& art, std::function<void()> clicked);
+engine::Button* wide_button(engine::World& w, engine::GameObject* parent, const char* name, const std::string& text,
+                            engine::Vec2 size, engine::Vec2 offset, int font, const KiteFlyArt& art,
+                            std::function<void()> clicked);
 
 // A screen of its own: a canvas over the HUD with a shade that takes every touch, and a
 // framed panel with a title ribbon in the middle. Returns the panel; the screen (the canvas

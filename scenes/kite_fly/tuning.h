@@ -20,7 +20,7 @@ struct SliderTuning {
 
 struct CameraTuning {
     engine::Vec3 position{0.0f, -1.5f, -2.5f};  // eye height above the player's terrace
-    float field_of_view = 60.0f;               // vertical, degrees
+    float field_of_view = 60.0f;                // vertical, degrees
     float near_clip = 0.1f;
     float far_clip = 600.0f;
     // The camera turns towards a point this far along the string from the anchor to the kite
@@ -30,7 +30,7 @@ struct CameraTuning {
     float ease_per_second = 2.5f;  // how quickly the aim catches up, frame-rate independent
     float min_pitch = 5.0f;        // degrees, positive is up: the sky over the city, not the floor
     float max_pitch = 65.0f;
-    float max_yaw = 80.0f;         // either side of straight ahead
+    float max_yaw = 80.0f;  // either side of straight ahead
     // However the aim eases, the player's kite stays this many degrees inside the picture's
     // edges (more at the bottom, where the controls are); for that the aim may pass the limits
     // above, but never drops below `lowest_pitch`, which would show the terrace floor.
@@ -52,7 +52,7 @@ struct PlayerTuning {
     // right. The kite is reset to (0, 0, 2) and drifts out from there, so it starts in view.
     engine::Vec3 anchor_position{0.45f, -2.0f, -1.8f};
     engine::Vec3 kite_start{0.0f, 0.0f, 2.0f};  // where the kite script resets it on its first frame
-    engine::Vec2 kite_size{2.6f, 2.6f};  // the one kite the player must never lose sight of
+    engine::Vec2 kite_size{2.6f, 2.6f};         // the one kite the player must never lose sight of
     float rigidbody_mass = 0.2f;
     float rigidbody_drag = 0.4f;  // a paper kite falls slowly
     // The player's kite and string draw over the rivals' and the city's, the kite keeps its
@@ -95,9 +95,9 @@ struct BuildingSpec {
 };
 
 struct CityTuning {
-    float ground_y = -40.0f;      // buildings run down to here
-    float facade_tile = 6.0f;     // world size of one facade picture (two storeys)
-    float roof_tile = 3.0f;       // world size of one mosaic tile picture
+    float ground_y = -40.0f;   // buildings run down to here
+    float facade_tile = 6.0f;  // world size of one facade picture (two storeys)
+    float roof_tile = 3.0f;    // world size of one mosaic tile picture
     float parapet_height = 0.6f;
     float parapet_thickness = 0.25f;
     engine::Vec2 player_roof_center{0.0f, -3.0f};
@@ -224,13 +224,13 @@ struct LevelHudTuning {
 
 // The pause menu, the two end screens, the rate prompt and the no-video notice.
 struct ScreensTuning {
-    int sort_order = 20;           // over the HUD, under the no-network screen
-    int dialog_sort_order = 30;    // the rate prompt over an end screen
+    int sort_order = 20;         // over the HUD, under the no-network screen
+    int dialog_sort_order = 30;  // the rate prompt over an end screen
     int notice_sort_order = 40;
     engine::Color shade{0.06f, 0.02f, 0.12f, 0.72f};
-    engine::Color panel_border{0.98f, 0.74f, 0.18f, 1};  // marigold
+    engine::Color panel_border{0.98f, 0.74f, 0.18f, 1};    // marigold
     engine::Color panel_fill{0.36f, 0.07f, 0.32f, 0.97f};  // deep festive magenta
-    engine::Color panel_band{0.86f, 0.22f, 0.26f, 1};     // the title ribbon
+    engine::Color panel_band{0.86f, 0.22f, 0.26f, 1};      // the title ribbon
     engine::Color gold{1.0f, 0.84f, 0.2f, 1};
     engine::Color cream{1.0f, 0.95f, 0.84f, 1};
     engine::Color dim_star{0.35f, 0.22f, 0.38f, 1};
@@ -246,10 +246,10 @@ struct ScreensTuning {
     engine::Vec2 video_button_size{430.0f, 86.0f};
     float star_size = 96.0f;
     float star_gap = 120.0f;
-    int star_count = 3;          // a won level lights every star, one after another
+    int star_count = 3;  // a won level lights every star, one after another
     float star_first_delay = 0.35f;
     float star_delay = 0.45f;
-    float burst_swap = 1.1f;     // seconds between celebration bursts
+    float burst_swap = 1.1f;  // seconds between celebration bursts
     engine::Vec2 slider_size{360.0f, 34.0f};
     engine::Vec2 toggle_size{150.0f, 60.0f};
     engine::Color toggle_on{0.22f, 0.7f, 0.32f, 1};

@@ -9,7 +9,7 @@
 namespace loading {
 
 struct LoadingTuning {
-    int weather = 2;                       // the evening sky and skyline behind the bar
+    int weather = 2;  // the evening sky and skyline behind the bar
     std::string title = "KITE FIGHT";
     int title_font = 84;
     engine::Vec2 title_center{640, 170};

@@ -87,7 +87,8 @@ private:
 
 class InterstitialAd : public FullScreenAd {
 public:
-    InterstitialAd(MobileAds& owner, std::string unit) : FullScreenAd(owner, sim::Format::Interstitial, std::move(unit)) {}
+    InterstitialAd(MobileAds& owner, std::string unit)
+        : FullScreenAd(owner, sim::Format::Interstitial, std::move(unit)) {}
     void show() { show_with({}); }
 };
 

@@ -21,8 +21,24 @@ inline constexpr const char* kService = "Analytics";
 
 // Numbered as the service numbers them.
 enum class ProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
-enum class AdAction { Undefined = 0, Clicked = 1, Show = 2, FailedShow = 3, RewardReceived = 4, Request = 5, Loaded = 6 };
-enum class AdType { Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4, OfferWall = 5, Banner = 6 };
+enum class AdAction {
+    Undefined = 0,
+    Clicked = 1,
+    Show = 2,
+    FailedShow = 3,
+    RewardReceived = 4,
+    Request = 5,
+    Loaded = 6
+};
+enum class AdType {
+    Undefined = 0,
+    Video = 1,
+    RewardedVideo = 2,
+    Playable = 3,
+    Interstitial = 4,
+    OfferWall = 5,
+    Banner = 6
+};
 std::string_view status_name(ProgressionStatus s);  // "Start", ...
 std::string_view action_name(AdAction a);           // "Clicked", ...
 std::string_view ad_type_name(AdType t);            // "Banner", ...

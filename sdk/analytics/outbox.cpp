@@ -69,7 +69,8 @@ const char* action_text(int a) {
     return (a >= 0 && a <= 6) ? names[a] : "Undefined";
 }
 const char* type_text(int t) {
-    static const char* names[] = {"Undefined", "Video", "RewardedVideo", "Playable", "Interstitial", "OfferWall", "Banner"};
+    static const char* names[] = {"Undefined",    "Video",     "RewardedVideo", "Playable",
+                                  "Interstitial", "OfferWall", "Banner"};
     return (t >= 0 && t <= 6) ? names[t] : "Undefined";
 }
 
@@ -112,17 +113,18 @@ std::filesystem::path Outbox::file_in(const std::filesystem::path& data_dir) { r
 
 bool Outbox::prepare(bool start_session) {
     if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (start_session && sqlite3_exec(db_, "UPDATE meta SET value = value + 1 WHERE key = 'session'", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    if (start_session && sqlite3_exec(db_, "UPDATE meta SET value = value + 1 WHERE key = 'session'", nullptr, nullptr,
+                                      nullptr) != SQLITE_OK)
         return false;
     session_ = scalar(db_, "SELECT value FROM meta WHERE key = 'session'");
     size_ = static_cast<std::size_t>(scalar(db_, "SELECT count(*) FROM events"));
     auto prep = [this](const char* sql, sqlite3_stmt** st) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK;
     };
-    return prep("INSERT INTO events (session, frame, kind, status, ad_type, progression, score, sdk_name, placement,"
-                " before_init) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                &insert_) &&
+    return prep(
+               "INSERT INTO events (session, frame, kind, status, ad_type, progression, score, sdk_name, placement,"
+               " before_init) VALUES (?,?,?,?,?,?,?,?,?,?)",
+               &insert_) &&
            prep("DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT ?)", &drop_oldest_) &&
            prep("UPDATE meta SET value = value + ? WHERE key = 'dropped'", &count_dropped_);
 }

@@ -17,16 +17,16 @@ namespace sdk::analytics {
 enum class EventKind { Progression, Ad };
 
 struct OutboxEvent {
-    std::int64_t seq = 0;        // order of reporting, across runs
-    std::int64_t session = 0;    // which run of the game reported it
-    std::uint64_t frame = 0;     // frame of that run
+    std::int64_t seq = 0;      // order of reporting, across runs
+    std::int64_t session = 0;  // which run of the game reported it
+    std::uint64_t frame = 0;   // frame of that run
     EventKind kind = EventKind::Ad;
-    int status = 0;              // progression status, or the ad action
-    int ad_type = 0;             // ad events only
-    std::string progression;     // progression events only
+    int status = 0;           // progression status, or the ad action
+    int ad_type = 0;          // ad events only
+    std::string progression;  // progression events only
     std::optional<int> score;
-    std::string sdk_name;        // ad events only
-    std::string placement;       // ad events only
+    std::string sdk_name;            // ad events only
+    std::string placement;           // ad events only
     bool before_initialise = false;  // reported before the SDK was initialised
 };
 

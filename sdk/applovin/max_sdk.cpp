@@ -91,7 +91,8 @@ void show_unit(MaxSdk::State& s, FullScreenEvents& events, sim::Format f, const 
     const AdInfo info = s.info(f, unit);
     if (!unit_ready(s, f, unit)) {
         net.post(kNetwork, sim::Callback::ShowFailed, [&events, unit, info] {
-            events.on_ad_display_failed.raise(unit, ErrorInfo{ErrorCode::FullscreenAdNotReady, "No ad is ready."}, info);
+            events.on_ad_display_failed.raise(unit, ErrorInfo{ErrorCode::FullscreenAdNotReady, "No ad is ready."},
+                                              info);
         });
         return;
     }
@@ -113,14 +114,20 @@ void show_unit(MaxSdk::State& s, FullScreenEvents& events, sim::Format f, const 
 }
 }  // namespace
 
-void MaxSdk::load_interstitial(const std::string& id) { load_unit(*state_, interstitial, sim::Format::Interstitial, id); }
+void MaxSdk::load_interstitial(const std::string& id) {
+    load_unit(*state_, interstitial, sim::Format::Interstitial, id);
+}
 bool MaxSdk::is_interstitial_ready(const std::string& id) const {
     return unit_ready(*state_, sim::Format::Interstitial, id);
 }
-void MaxSdk::show_interstitial(const std::string& id) { show_unit(*state_, interstitial, sim::Format::Interstitial, id); }
+void MaxSdk::show_interstitial(const std::string& id) {
+    show_unit(*state_, interstitial, sim::Format::Interstitial, id);
+}
 
 void MaxSdk::load_rewarded_ad(const std::string& id) { load_unit(*state_, rewarded, sim::Format::Rewarded, id); }
-bool MaxSdk::is_rewarded_ad_ready(const std::string& id) const { return unit_ready(*state_, sim::Format::Rewarded, id); }
+bool MaxSdk::is_rewarded_ad_ready(const std::string& id) const {
+    return unit_ready(*state_, sim::Format::Rewarded, id);
+}
 void MaxSdk::show_rewarded_ad(const std::string& id) { show_unit(*state_, rewarded, sim::Format::Rewarded, id); }
 
 void MaxSdk::load_rewarded_interstitial_ad(const std::string& id) {
@@ -157,7 +164,8 @@ void show_view(MaxSdk::State& s, std::map<std::string, MaxSdk::AdView>& views, A
     it->second.shown = shown;
     if (shown && !was && it->second.loaded) {
         const AdInfo info = s.info(f, unit);
-        s.network.post(kNetwork, sim::Callback::RevenuePaid, [&events, unit, info] { events.on_ad_revenue_paid.raise(unit, info); });
+        s.network.post(kNetwork, sim::Callback::RevenuePaid,
+                       [&events, unit, info] { events.on_ad_revenue_paid.raise(unit, info); });
     }
 }
 }  // namespace
@@ -169,8 +177,12 @@ void MaxSdk::set_banner_background_color(const std::string& id, Color c) {
     auto it = state_->banners.find(id);
     if (it != state_->banners.end()) it->second.background = c;
 }
-void MaxSdk::show_banner(const std::string& id) { show_view(*state_, state_->banners, banner, sim::Format::Banner, id, true); }
-void MaxSdk::hide_banner(const std::string& id) { show_view(*state_, state_->banners, banner, sim::Format::Banner, id, false); }
+void MaxSdk::show_banner(const std::string& id) {
+    show_view(*state_, state_->banners, banner, sim::Format::Banner, id, true);
+}
+void MaxSdk::hide_banner(const std::string& id) {
+    show_view(*state_, state_->banners, banner, sim::Format::Banner, id, false);
+}
 void MaxSdk::create_mrec(const std::string& id, AdViewPosition position) {
     create_view(*state_, state_->mrecs, mrec, sim::Format::MRec, id, position);
 }

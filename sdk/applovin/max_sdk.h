@@ -18,8 +18,16 @@ namespace sdk::max {
 
 inline constexpr const char* kNetwork = "AppLovin";
 
-enum class ErrorCode { Unspecified, NoFill, NetworkError, NetworkTimeout, NoNetwork, FullscreenAdAlreadyShowing,
-                       FullscreenAdNotReady, DontRetry };
+enum class ErrorCode {
+    Unspecified,
+    NoFill,
+    NetworkError,
+    NetworkTimeout,
+    NoNetwork,
+    FullscreenAdAlreadyShowing,
+    FullscreenAdNotReady,
+    DontRetry
+};
 std::string_view error_code_name(ErrorCode c);  // "NoFill", "NetworkError", ...
 
 struct ErrorInfo {
@@ -29,9 +37,9 @@ struct ErrorInfo {
 
 struct AdInfo {
     std::string ad_unit_identifier;
-    std::string ad_format;     // "INTER", "REWARDED", "REWARDED_INTER", "BANNER", "MREC"
+    std::string ad_format;  // "INTER", "REWARDED", "REWARDED_INTER", "BANNER", "MREC"
     std::string network_name = "AppLovin";
-    double revenue = 0;        // in the currency of the account
+    double revenue = 0;  // in the currency of the account
 };
 
 struct Reward {
@@ -44,8 +52,17 @@ struct SdkConfiguration {
 };
 
 // The nine screen positions, numbered as the network numbers them.
-enum class AdViewPosition { TopLeft = 0, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft,
-                            BottomCenter, BottomRight };
+enum class AdViewPosition {
+    TopLeft = 0,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;

@@ -23,17 +23,18 @@ void AdObject::post(sim::Callback kind, std::function<void()> fn) {
 void AdObject::post_load(sim::Format format, std::function<void()> on_loaded,
                          std::function<void(const std::string&)> on_error) {
     std::weak_ptr<AdObject> self = weak_from_this();
-    network_.network().load(kNetwork, format, placement_, [self, on_loaded = std::move(on_loaded),
-                                                           on_error = std::move(on_error)](const sim::LoadResult& r) {
-        auto ad = self.lock();
-        if (!ad || !ad->may_raise()) return;
-        if (r.filled) {
-            ad->loaded_ = true;
-            on_loaded();
-        } else {
-            on_error(r.message);
-        }
-    });
+    network_.network().load(
+        kNetwork, format, placement_,
+        [self, on_loaded = std::move(on_loaded), on_error = std::move(on_error)](const sim::LoadResult& r) {
+            auto ad = self.lock();
+            if (!ad || !ad->may_raise()) return;
+            if (r.filled) {
+                ad->loaded_ = true;
+                on_loaded();
+            } else {
+                on_error(r.message);
+            }
+        });
 }
 
 namespace {
@@ -129,7 +130,8 @@ std::shared_ptr<InterstitialAd> AudienceNetwork::create_interstitial(const std::
     return std::make_shared<InterstitialAd>(*this, placement_id);
 }
 
-std::shared_ptr<RewardedVideoAd> AudienceNetwork::create_rewarded_video(const std::string& placement_id, RewardData data) {
+std::shared_ptr<RewardedVideoAd> AudienceNetwork::create_rewarded_video(const std::string& placement_id,
+                                                                        RewardData data) {
     return std::make_shared<RewardedVideoAd>(*this, placement_id, std::move(data));
 }
 

@@ -13,7 +13,7 @@
 namespace engine {
 class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace sdk::audience_network {
 
@@ -49,7 +49,8 @@ protected:
     AdObject(AudienceNetwork& network, std::string placement) : network_(network), placement_(std::move(placement)) {}
     // Runs `fn` later if this object may still raise callbacks.
     void post(sim::Callback kind, std::function<void()> fn);
-    void post_load(sim::Format format, std::function<void()> on_loaded, std::function<void(const std::string&)> on_error);
+    void post_load(sim::Format format, std::function<void()> on_loaded,
+                   std::function<void(const std::string&)> on_error);
 
     AudienceNetwork& network_;
     std::string placement_;
@@ -86,7 +87,7 @@ public:
     std::function<void()> rewarded_video_ad_did_succeed;  // server-side validation passed
     std::function<void()> rewarded_video_ad_did_fail;     // server-side validation failed or no answer
     std::function<void()> rewarded_video_ad_did_close;
-    std::function<void()> rewarded_video_ad_complete;     // watched to the end
+    std::function<void()> rewarded_video_ad_complete;  // watched to the end
     std::function<void()> rewarded_video_ad_activity_destroyed;
 
     void load_ad();

@@ -32,7 +32,8 @@ struct IronSource::State {
     BannerPosition banner_position = BannerPosition::Bottom;
 };
 
-IronSource::IronSource(engine::World& world, sim::SimNetwork& network) : state_(new State{world, network, {}, {}, {}, {}, {}}) {}
+IronSource::IronSource(engine::World& world, sim::SimNetwork& network)
+    : state_(new State{world, network, {}, {}, {}, {}, {}}) {}
 IronSource::~IronSource() = default;
 
 void IronSource::validate_integration() {
@@ -87,8 +88,9 @@ bool IronSource::is_interstitial_ready() const { return state_->interstitial.loa
 void IronSource::show_interstitial() {
     auto& s = *state_;
     if (!s.interstitial.loaded) {
-        s.net.post(kNetwork, sim::Callback::ShowFailed,
-                   [this] { on_interstitial_ad_show_failed.raise(IronSourceError{509, "Show Fail - No ads to show"}); });
+        s.net.post(kNetwork, sim::Callback::ShowFailed, [this] {
+            on_interstitial_ad_show_failed.raise(IronSourceError{509, "Show Fail - No ads to show"});
+        });
         return;
     }
     sim::ShowHandlers h;
@@ -112,8 +114,9 @@ bool IronSource::is_rewarded_video_available() const { return state_->rewarded.l
 void IronSource::show_rewarded_video() {
     auto& s = *state_;
     if (!s.rewarded.loaded) {
-        s.net.post(kNetwork, sim::Callback::ShowFailed,
-                   [this] { on_rewarded_video_ad_show_failed.raise(IronSourceError{509, "Show Fail - No ads to show"}); });
+        s.net.post(kNetwork, sim::Callback::ShowFailed, [this] {
+            on_rewarded_video_ad_show_failed.raise(IronSourceError{509, "Show Fail - No ads to show"});
+        });
         return;
     }
     sim::ShowHandlers h;

@@ -43,7 +43,8 @@ NetworkConfig& SimNetwork::config(std::string_view network) {
 // ---------------------------------------------------------------- callbacks
 
 void SimNetwork::enqueue(double delay, std::string hold, std::function<void()> fn) {
-    queue_.push_back({world_.unscaled_time() + std::max(0.0, delay), next_order_++, frame_, std::move(hold), std::move(fn)});
+    queue_.push_back(
+        {world_.unscaled_time() + std::max(0.0, delay), next_order_++, frame_, std::move(hold), std::move(fn)});
 }
 
 void SimNetwork::post(std::string_view network, Callback kind, double delay, std::function<void()> fn) {
@@ -103,9 +104,8 @@ void SimNetwork::frame(double unscaled_dt) {
     if (split == queue_.end()) return;
     std::vector<Pending> due(std::make_move_iterator(split), std::make_move_iterator(queue_.end()));
     queue_.erase(split, queue_.end());
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.at != b.at ? a.at < b.at : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
     for (auto& p : due) p.fn();
 }
 
@@ -142,10 +142,9 @@ void SimNetwork::load(std::string_view network, Format format, std::string_view 
         r.error_name = "NO_FILL";
         r.message = "No fill.";
     }
-    post(network, r.filled ? Callback::Loaded : Callback::LoadFailed, c.load_latency,
-         [done = std::move(done), r] {
-             if (done) done(r);
-         });
+    post(network, r.filled ? Callback::Loaded : Callback::LoadFailed, c.load_latency, [done = std::move(done), r] {
+        if (done) done(r);
+    });
 }
 
 // ---------------------------------------------------------------- shows
@@ -189,7 +188,8 @@ void SimNetwork::end_show(ShowEnd how) {
 
 std::optional<ShowInfo> SimNetwork::current_show() const {
     if (!show_) return std::nullopt;
-    return ShowInfo{show_->network, show_->format, show_->unit, show_->elapsed, show_->length, show_->opened, show_->serial};
+    return ShowInfo{show_->network, show_->format, show_->unit,  show_->elapsed,
+                    show_->length,  show_->opened, show_->serial};
 }
 
 void SimNetwork::click_ad() {

@@ -86,8 +86,8 @@ struct NetworkConfig {
 
 struct LoadResult {
     bool filled = false;
-    int error_code = 0;       // 0 when filled
-    std::string error_name;   // "NO_FILL", "NETWORK_ERROR"
+    int error_code = 0;      // 0 when filled
+    std::string error_name;  // "NO_FILL", "NETWORK_ERROR"
     std::string message;
 };
 
@@ -108,9 +108,9 @@ struct ShowInfo {
     std::string network;
     Format format = Format::Interstitial;
     std::string unit;
-    double elapsed = 0;   // unscaled seconds since it opened
-    double length = 0;    // seconds to the end of the ad
-    bool opened = false;  // on screen (it comes up a frame after the show call)
+    double elapsed = 0;        // unscaled seconds since it opened
+    double length = 0;         // seconds to the end of the ad
+    bool opened = false;       // on screen (it comes up a frame after the show call)
     std::uint64_t serial = 0;  // which show of the run, from 1
     bool can_close() const { return elapsed >= length; }
     double remaining() const { return elapsed >= length ? 0.0 : length - elapsed; }
@@ -166,7 +166,7 @@ private:
         double at;
         std::uint64_t order;
         std::uint64_t posted_frame;  // never delivered in the frame it was posted in
-        std::string hold_scene;  // non-empty: late, waits for another scene
+        std::string hold_scene;      // non-empty: late, waits for another scene
         std::function<void()> fn;
     };
     struct Show {

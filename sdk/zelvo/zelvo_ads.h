@@ -19,8 +19,16 @@ inline constexpr const char* kNetwork = "Zelvo";
 
 enum class InitializationError { Unknown, InternalError, InvalidArgument, AdBlockerDetected };
 enum class LoadError { Unknown, InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
-enum class ShowError { Unknown, NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection,
-                       AlreadyShowing, InternalError };
+enum class ShowError {
+    Unknown,
+    NotInitialized,
+    NotReady,
+    VideoPlayerError,
+    InvalidArgument,
+    NoConnection,
+    AlreadyShowing,
+    InternalError
+};
 std::string_view error_name(InitializationError e);  // "UNKNOWN", "INTERNAL_ERROR", ...
 std::string_view error_name(LoadError e);            // "NO_FILL", "TIMEOUT", ...
 std::string_view error_name(ShowError e);            // "NOT_READY", "ALREADY_SHOWING", ...
@@ -41,13 +49,15 @@ class LoadListener {
 public:
     virtual ~LoadListener() = default;
     virtual void OnZelvoAdsAdLoaded(const std::string& placement_id) = 0;
-    virtual void OnZelvoAdsFailedToLoad(const std::string& placement_id, LoadError error, const std::string& message) = 0;
+    virtual void OnZelvoAdsFailedToLoad(const std::string& placement_id, LoadError error,
+                                        const std::string& message) = 0;
 };
 
 class ShowListener {
 public:
     virtual ~ShowListener() = default;
-    virtual void OnZelvoAdsShowFailure(const std::string& placement_id, ShowError error, const std::string& message) = 0;
+    virtual void OnZelvoAdsShowFailure(const std::string& placement_id, ShowError error,
+                                       const std::string& message) = 0;
     virtual void OnZelvoAdsShowStart(const std::string& /*placement_id*/) {}
     virtual void OnZelvoAdsShowClick(const std::string& /*placement_id*/) {}
     virtual void OnZelvoAdsShowComplete(const std::string& placement_id, ShowCompletionState state) = 0;

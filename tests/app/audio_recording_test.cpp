@@ -44,7 +44,9 @@ Wav read_wav(const std::string& path) {
     Wav w;
     w.file_size = b.size();
     if (b.size() < 44) return w;
-    const auto str = [&](std::size_t at) { return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4); };
+    const auto str = [&](std::size_t at) {
+        return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+    };
     w.riff = str(0);
     w.riff_size = le(b, 4, 4);
     w.wave = str(8);
@@ -121,7 +123,11 @@ TEST(WavWriter, EmptyRecordingIsStillAValidFile) {
 }
 
 TEST(WavWriter, FullScaleIsHeldNotWrappedAndCounted) {
-    struct Case { float in; std::int16_t out; bool clipped; };
+    struct Case {
+        float in;
+        std::int16_t out;
+        bool clipped;
+    };
     const Case cases[] = {
         {0.0f, 0, false},
         {std::nextafter(1.0f, 0.0f), 32767, false},

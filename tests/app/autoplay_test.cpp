@@ -24,8 +24,8 @@ struct Tally {
 
 Tally autoplay(const std::string& seed, const std::string& seconds, const std::string& tag) {
     std::ostringstream out, err;
-    const int code = kite_app::run({"--headless", "--scene", "Kite_Fly", "--autoplay", "--seconds", seconds, "--seed", seed,
-                                    "--data-dir", test_util::temp_dir("autoplay-" + tag)},
+    const int code = kite_app::run({"--headless", "--scene", "Kite_Fly", "--autoplay", "--seconds", seconds, "--seed",
+                                    seed, "--data-dir", test_util::temp_dir("autoplay-" + tag)},
                                    out, err);
     EXPECT_EQ(code, 0) << err.str();
     Tally t;
@@ -79,8 +79,8 @@ struct LevelsRun {
 
 LevelsRun autoplay_levels(const char* levels, const std::string& tag) {
     std::ostringstream out, err;
-    const int code = kite_app::run({"--headless", "--autoplay", "--levels", levels, "--seed", "1", "--log", "--data-dir",
-                                    test_util::temp_dir(tag)},
+    const int code = kite_app::run({"--headless", "--autoplay", "--levels", levels, "--seed", "1", "--log",
+                                    "--data-dir", test_util::temp_dir(tag)},
                                    out, err);
     EXPECT_EQ(code, 0) << err.str();
     LevelsRun r;
@@ -90,8 +90,8 @@ LevelsRun autoplay_levels(const char* levels, const std::string& tag) {
     std::sscanf(r.line.c_str(),
                 "levels=%d won=%d lost=%d rivals_cut=%d coins=%d kites_owned=%d spins=%d interstitials=%d rewarded=%d "
                 "events=%lld frames=%lld\n%n",
-                &r.levels, &r.won, &r.lost, &r.rivals, &r.coins, &r.kites_owned, &r.spins, &r.interstitials, &r.rewarded,
-                &r.events, &r.frames, &end);
+                &r.levels, &r.won, &r.lost, &r.rivals, &r.coins, &r.kites_owned, &r.spins, &r.interstitials,
+                &r.rewarded, &r.events, &r.frames, &end);
     EXPECT_EQ(end, static_cast<int>(r.line.size())) << "not the one summary line: '" << r.line << "'";
     return r;
 }
@@ -158,9 +158,10 @@ struct EndToEnd {
 EndToEnd levels_with_ads(const std::string& ads, const std::string& seed, const std::string& tag) {
     const std::string dir = test_util::temp_dir("autoplay-ads-" + tag);
     std::ostringstream out, err;
-    EXPECT_EQ(kite_app::run({"--headless", "--autoplay", "--levels", "5", "--ads", ads, "--seed", seed, "--data-dir", dir},
-                            out, err),
-              0)
+    EXPECT_EQ(
+        kite_app::run({"--headless", "--autoplay", "--levels", "5", "--ads", ads, "--seed", seed, "--data-dir", dir},
+                      out, err),
+        0)
         << err.str();
     EndToEnd r;
     std::istringstream words(out.str());
@@ -192,7 +193,8 @@ int count_with(const std::vector<std::string>& events, const std::string& part) 
 
 TEST(Autoplay, RandomFillsCountTheirAdsAndTheOutboxListsTheRunInOrder) {
     const EndToEnd r = levels_with_ads("random", "2", "random");
-    for (const char* f : {"levels", "won", "lost", "rivals_cut", "coins", "interstitials", "rewarded", "events", "frames"})
+    for (const char* f :
+         {"levels", "won", "lost", "rivals_cut", "coins", "interstitials", "rewarded", "events", "frames"})
         EXPECT_TRUE(r.field.count(f)) << f;
     EXPECT_EQ(r.field.at("levels"), 5);
     EXPECT_GE(r.field.at("interstitials"), 1);

@@ -79,10 +79,29 @@ TEST(CommandLine, BadOptionsPrintUsageAndExitWithTwo) {
 }
 
 TEST(CommandLine, GoodOptionsAreRead) {
-    const auto r = parse_options({"--headless", "--scene", "Home", "--frames", "30", "--seconds=2.5", "--fixed-dt", "0.02",
-                                  "--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--screenshot", "a.png",
-                                  "--screenshot-at", "fight", "--weather", "3", "--autoplay", "--offline", "--log",
-                                  "--renderer", "software"});
+    const auto r = parse_options({"--headless",
+                                  "--scene",
+                                  "Home",
+                                  "--frames",
+                                  "30",
+                                  "--seconds=2.5",
+                                  "--fixed-dt",
+                                  "0.02",
+                                  "--seed",
+                                  "18446744073709551615",
+                                  "--data-dir",
+                                  "/tmp/x",
+                                  "--screenshot",
+                                  "a.png",
+                                  "--screenshot-at",
+                                  "fight",
+                                  "--weather",
+                                  "3",
+                                  "--autoplay",
+                                  "--offline",
+                                  "--log",
+                                  "--renderer",
+                                  "software"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.offline && o.log);
@@ -147,8 +166,8 @@ TEST(CommandLine, AFolderInUseStopsTheGameADamagedStoreIsMovedAside) {
 TEST(CommandLine, HeadlessScreenshotIsA1280x720Png) {
     const std::string dir = test_util::temp_dir("shot");
     const std::string file = dir + "/shot.png";
-    const Result r = run_with({"--headless", "--scene", "Kite_Fly", "--frames", "20", "--weather", "2", "--data-dir", dir,
-                               "--screenshot", file});
+    const Result r = run_with({"--headless", "--scene", "Kite_Fly", "--frames", "20", "--weather", "2", "--data-dir",
+                               dir, "--screenshot", file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
     std::ifstream f(file, std::ios::binary);
@@ -214,7 +233,8 @@ TEST(CommandLine, FrameTimeIsAMillisecondToASecond) {
         }
         const Result r = run_with({"--headless", "--data-dir", dir, "--fixed-dt", c.value});
         EXPECT_EQ(r.code, kite_app::kExitUsage) << c.value;
-        EXPECT_NE(r.err.find("--fixed-dt needs seconds from 0.001 to 1, not '" + c.value + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--fixed-dt needs seconds from 0.001 to 1, not '" + c.value + "'"), std::string::npos)
+            << r.err;
     }
 }
 
@@ -234,7 +254,9 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRunAndSaysWhy) {
     for (const Case& c : cases) {
         const Result r = run_with({"--headless", "--frames", "2", "--data-dir", dir, "--screenshot", c.path});
         EXPECT_EQ(r.code, kite_app::kExitFailure) << c.path;
-        EXPECT_NE(r.err.find("kite-fight: Could not save the screenshot to " + c.path + ": " + c.why), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("kite-fight: Could not save the screenshot to " + c.path + ": " + c.why),
+                  std::string::npos)
+            << r.err;
         EXPECT_EQ(r.err.find("Screenshot saved"), std::string::npos) << r.err;
     }
 }

@@ -54,8 +54,12 @@ void add_button(World& w, Vec2 anchor, std::function<void()> what) {
 
 // Two small rooms: a door that leads into the second, where a button quits the game.
 void register_rooms(World& w) {
-    w.register_scene("Hall", 0, [](World& world) { add_button(world, {0.2f, 0.8f}, [&world] { world.load_scene("Room"); }); });
-    w.register_scene("Room", 1, [](World& world) { add_button(world, {0.7f, 0.3f}, [&world] { world.device().quit(); }); });
+    w.register_scene("Hall", 0, [](World& world) {
+        add_button(world, {0.2f, 0.8f}, [&world] { world.load_scene("Room"); });
+    });
+    w.register_scene("Room", 1, [](World& world) {
+        add_button(world, {0.7f, 0.3f}, [&world] { world.device().quit(); });
+    });
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ protected:
         const int x = std::clamp(static_cast<int>(u * static_cast<float>(img.width)), 0, img.width - 1);
         const int y = std::clamp(static_cast<int>(v * static_cast<float>(img.height)), 0, img.height - 1);
         const Rgba8 c = img.at(x, y);
-        auto m = [](std::uint8_t a, float f) { return static_cast<std::uint8_t>(std::lround(a * std::clamp(f, 0.0f, 1.0f))); };
+        auto m = [](std::uint8_t a, float f) {
+            return static_cast<std::uint8_t>(std::lround(a * std::clamp(f, 0.0f, 1.0f)));
+        };
         return {m(c.r, tint.r), m(c.g, tint.g), m(c.b, tint.b), m(c.a, tint.a)};
     }
 };
@@ -53,7 +55,8 @@ TEST_F(GameplayShot, TopOfThePictureIsTheSky) {
     for (int y = 2; y < 40; y += 6)
         for (int x = 5; x < W; x += 37) {
             ++samples;
-            const Rgba8 want = texel(*sky.texture, (static_cast<float>(x) + 0.5f) / W, (static_cast<float>(y) + 0.5f) / H, sky.get_color("_Tint"));
+            const Rgba8 want = texel(*sky.texture, (static_cast<float>(x) + 0.5f) / W,
+                                     (static_cast<float>(y) + 0.5f) / H, sky.get_color("_Tint"));
             match += test_util::diff(shot.at(x, y), want) <= 4;
         }
     // The distance read-out and a passing kite may cover a few samples; nothing else may.
@@ -107,7 +110,9 @@ TEST_F(GameplayShot, ControlsAreDrawnInTheirRects) {
         const char* name;
         float u, v;  // where in the rect to look, clear of labels and handles
     };
-    const Probe probes[] = {{n::kKhechButton, 0.5f, 0.85f}, {n::kDhilButton, 0.5f, 0.85f}, {n::kSlider, 0.9f, 0.5f},
+    const Probe probes[] = {{n::kKhechButton, 0.5f, 0.85f},
+                            {n::kDhilButton, 0.5f, 0.85f},
+                            {n::kSlider, 0.9f, 0.5f},
                             {n::kTapButton, 0.5f, 0.5f}};
     for (const Probe& p : probes) {
         GameObject* o = w.find(p.name);
@@ -116,7 +121,8 @@ TEST_F(GameplayShot, ControlsAreDrawnInTheirRects) {
         auto* img = o->get_component<UiImage>();
         ASSERT_TRUE(img && img->texture) << p.name;
         const int x = static_cast<int>(rect.x + rect.w * p.u), y = static_cast<int>(rect.y + rect.h * p.v);
-        const float u = (static_cast<float>(x) + 0.5f - rect.x) / rect.w, v = (static_cast<float>(y) + 0.5f - rect.y) / rect.h;
+        const float u = (static_cast<float>(x) + 0.5f - rect.x) / rect.w,
+                    v = (static_cast<float>(y) + 0.5f - rect.y) / rect.h;
         const Rgba8 t = texel(*img->texture, u, v, img->color);
         ASSERT_GT(t.a, 100) << p.name << ": probe a visible part of the picture";
         // The picture over whatever is behind it.
@@ -125,7 +131,9 @@ TEST_F(GameplayShot, ControlsAreDrawnInTheirRects) {
         const Rgba8 behind = test_util::render(w).at(x, y);
         img->set_enabled(true);
         const float a = t.a / 255.0f;
-        auto over = [&](std::uint8_t s, std::uint8_t d) { return static_cast<std::uint8_t>(std::lround(s * a + d * (1 - a))); };
+        auto over = [&](std::uint8_t s, std::uint8_t d) {
+            return static_cast<std::uint8_t>(std::lround(s * a + d * (1 - a)));
+        };
         const Rgba8 want{over(t.r, behind.r), over(t.g, behind.g), over(t.b, behind.b), 255};
         EXPECT_LE(test_util::diff(shown, want), 4) << p.name;
     }
@@ -149,6 +157,6 @@ TEST_F(GameplayShot, NightIsDarkerThanDay) {
             for (int x = 0; x < img.width; ++x) s += img.at(x, y).r + img.at(x, y).g + img.at(x, y).b;
         return s / (img.width * (y1 - y0));
     };
-    EXPECT_LT(brightness(night, 0, 100), brightness(day, 0, 100) * 0.5);   // the sky
+    EXPECT_LT(brightness(night, 0, 100), brightness(day, 0, 100) * 0.5);      // the sky
     EXPECT_LT(brightness(night, 450, 540), brightness(day, 450, 540) * 0.8);  // the city under it
 }

@@ -12,8 +12,8 @@
 #include "engine/render/render_pass.h"
 #include "scenes/registry.h"
 #include "sdk/admob/mobile_ads.h"
-#include "sdk/platform.h"
 #include "sdk/banner_strips.h"
+#include "sdk/platform.h"
 #include "sdk/test_ad.h"
 #include "test_util.h"
 
@@ -144,7 +144,8 @@ TEST(BannerShot, AppLovinsStripsSitInTheLoadingScreensTopCorners) {
     auto out = sdl::OffscreenBackend::create(1280, 720, error);
     ASSERT_TRUE(out) << error;
     out->present(build_draw_list(w, 1280, 720));
-    if (const char* dir = std::getenv("KITE_SHOT_DIR")) out->save_png(std::string(dir) + "/loading-applovin.png", error);
+    if (const char* dir = std::getenv("KITE_SHOT_DIR"))
+        out->save_png(std::string(dir) + "/loading-applovin.png", error);
     const Image img = out->pixels();
     auto light = [&](int x, int y) {
         const Rgba8 c = img.at(x, y);

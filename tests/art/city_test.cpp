@@ -42,7 +42,8 @@ TEST(Facades, HaveDarkWindowsOnTheWall) {
         const engine::Image f = art::building_facade(v);
         const double wall = art_test::mean_luminance(f);
         int dark = 0;
-        for (const engine::Rgba8& p : f.pixels) dark += (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) < wall * 0.6 ? 1 : 0;
+        for (const engine::Rgba8& p : f.pixels)
+            dark += (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) < wall * 0.6 ? 1 : 0;
         EXPECT_GT(dark, 600) << "facade " << v << " shows no windows";
     }
 }
@@ -73,7 +74,8 @@ TEST(Rooftop, FloorRepeatsEveryTileSoItTilesWithoutASeam) {
         int mismatches = 0;
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
-                mismatches += shifted.at(x, y) == base.at((((x + c.dx) % n) + n) % n, (((y + c.dy) % n) + n) % n) ? 0 : 1;
+                mismatches +=
+                    shifted.at(x, y) == base.at((((x + c.dx) % n) + n) % n, (((y + c.dy) % n) + n) % n) ? 0 : 1;
         EXPECT_EQ(mismatches, 0) << "offset " << c.dx << "," << c.dy;
     }
 }
@@ -100,7 +102,8 @@ TEST(Skyline, SameCityLitDifferentlyPerWeather) {
     // Warm window light, as after dark.
     auto lit_windows = [](const engine::Image& img) {
         int n = 0;
-        for (const engine::Rgba8& p : img.pixels) n += (p.a == 255 && art::rgb_distance(p, {255, 204, 110, 255}) < 30.0f) ? 1 : 0;
+        for (const engine::Rgba8& p : img.pixels)
+            n += (p.a == 255 && art::rgb_distance(p, {255, 204, 110, 255}) < 30.0f) ? 1 : 0;
         return n;
     };
     EXPECT_GT(lit_windows(night), 200);

@@ -14,13 +14,15 @@ double detect_hz(const std::vector<float>& s, std::size_t from, std::size_t len,
     int best_lag = min_lag;
     for (int lag = min_lag; lag <= max_lag; ++lag) {
         double sum = 0.0;
-        for (std::size_t i = from; i < from + len; ++i) sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
+        for (std::size_t i = from; i < from + len; ++i)
+            sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
         if (sum > best) best = sum, best_lag = lag;
     }
     // Parabolic refinement around the peak for sub-sample accuracy.
     auto corr = [&](int lag) {
         double sum = 0.0;
-        for (std::size_t i = from; i < from + len; ++i) sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
+        for (std::size_t i = from; i < from + len; ++i)
+            sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
         return sum;
     };
     const double a = corr(best_lag - 1), b = corr(best_lag), c = corr(best_lag + 1);

@@ -42,7 +42,8 @@ TEST(Spectators, EveryVariantAndPoseIsAPersonShapedSprite) {
         for (auto pose : {art::SpectatorPose::Stand, art::SpectatorPose::Clap, art::SpectatorPose::HandUp}) {
             for (int f = 0; f < art::kSpectatorFrames; ++f) {
                 const engine::Image s = art::spectator(v, pose, f);
-                SCOPED_TRACE(testing::Message() << "variant " << v << " pose " << static_cast<int>(pose) << " frame " << f);
+                SCOPED_TRACE(testing::Message()
+                             << "variant " << v << " pose " << static_cast<int>(pose) << " frame " << f);
                 ASSERT_EQ(s.width, art::kSpectatorWidth);
                 ASSERT_EQ(s.height, art::kSpectatorHeight);
                 EXPECT_TRUE(transparent(s, 0, 0));
@@ -78,9 +79,12 @@ TEST(Spectators, PosesMoveTheArms) {
 TEST(Spectators, VariantsLookDifferentAndClamp) {
     for (int a = 0; a < art::kSpectatorCount; ++a)
         for (int b = a + 1; b < art::kSpectatorCount; ++b)
-            EXPECT_GT(art_test::mean_distance(art::spectator(a, art::SpectatorPose::Stand), art::spectator(b, art::SpectatorPose::Stand)), 5.0)
+            EXPECT_GT(art_test::mean_distance(art::spectator(a, art::SpectatorPose::Stand),
+                                              art::spectator(b, art::SpectatorPose::Stand)),
+                      5.0)
                 << a << " vs " << b;
-    EXPECT_EQ(art::spectator(-2, art::SpectatorPose::Clap, -1).pixels, art::spectator(0, art::SpectatorPose::Clap, 0).pixels);
+    EXPECT_EQ(art::spectator(-2, art::SpectatorPose::Clap, -1).pixels,
+              art::spectator(0, art::SpectatorPose::Clap, 0).pixels);
     EXPECT_EQ(art::spectator(99, art::SpectatorPose::HandUp, 7).pixels,
               art::spectator(art::kSpectatorCount - 1, art::SpectatorPose::HandUp, art::kSpectatorFrames - 1).pixels);
 }

@@ -154,6 +154,8 @@ TEST_P(MusicLoops, LengthInRangeAndSeamlessAtTheLoopPoint) {
 
 INSTANTIATE_TEST_SUITE_P(All, MusicLoops,
                          ::testing::Values(SoundId::MenuMusic, SoundId::GameplayMusic1, SoundId::GameplayMusic2),
-                         [](const ::testing::TestParamInfo<SoundId>& p) { return std::string(art::sound_name(p.param)); });
+                         [](const ::testing::TestParamInfo<SoundId>& p) {
+                             return std::string(art::sound_name(p.param));
+                         });
 
 }  // namespace

@@ -16,11 +16,14 @@ struct Expected {
 };
 
 constexpr Expected kSizes[] = {
-    {UiImage::RoundButton, 128, 128}, {UiImage::RoundButtonPressed, 128, 128}, {UiImage::WideButton, 256, 96},
-    {UiImage::WideButtonPressed, 256, 96}, {UiImage::SliderTrack, 256, 32}, {UiImage::SliderFill, 256, 32},
-    {UiImage::SliderHandle, 64, 64}, {UiImage::JoystickBase, 256, 256}, {UiImage::JoystickKnob, 128, 128},
-    {UiImage::JoystickArrow, 64, 64}, {UiImage::BarFrame, 256, 48}, {UiImage::BarFill, 256, 48},
-    {UiImage::CoinIcon, 64, 64}, {UiImage::PauseIcon, 64, 64}, {UiImage::TapIcon, 128, 128},
+    {UiImage::RoundButton, 128, 128},  {UiImage::RoundButtonPressed, 128, 128},
+    {UiImage::WideButton, 256, 96},    {UiImage::WideButtonPressed, 256, 96},
+    {UiImage::SliderTrack, 256, 32},   {UiImage::SliderFill, 256, 32},
+    {UiImage::SliderHandle, 64, 64},   {UiImage::JoystickBase, 256, 256},
+    {UiImage::JoystickKnob, 128, 128}, {UiImage::JoystickArrow, 64, 64},
+    {UiImage::BarFrame, 256, 48},      {UiImage::BarFill, 256, 48},
+    {UiImage::CoinIcon, 64, 64},       {UiImage::PauseIcon, 64, 64},
+    {UiImage::TapIcon, 128, 128},
 };
 static_assert(std::size(kSizes) == art::kUiImageCount);
 
@@ -41,7 +44,8 @@ TEST(UiSkin, PressedButtonsAreDarkerThanNormal) {
     struct Pair {
         UiImage normal, pressed;
     };
-    for (const Pair p : {Pair{UiImage::RoundButton, UiImage::RoundButtonPressed}, Pair{UiImage::WideButton, UiImage::WideButtonPressed}}) {
+    for (const Pair p : {Pair{UiImage::RoundButton, UiImage::RoundButtonPressed},
+                         Pair{UiImage::WideButton, UiImage::WideButtonPressed}}) {
         const engine::Image a = art::ui_image(p.normal), b = art::ui_image(p.pressed);
         const int cx = a.width / 2, cy = a.height / 2;
         auto lum = [](engine::Rgba8 c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; };

@@ -88,7 +88,7 @@ TEST_F(MixerTest, PlaysThroughTheClipAndFollowsARestart) {
     EXPECT_NEAR(first, 0.0f, 1e-3f);  // from the start of the clip
     for (int i = 0; i < 29; ++i) frame();
     EXPECT_NEAR(out.front(), 29.0f / 60.0f, 0.01f);  // half a second in
-    a->play();  // started again: the mixer goes back with it
+    a->play();                                       // started again: the mixer goes back with it
     frame();
     EXPECT_NEAR(out.front(), 0.0f, 0.01f);
 }

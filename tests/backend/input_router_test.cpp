@@ -35,10 +35,10 @@ TEST_F(RouterTest, KeysMapToTheEngineKeys) {
         const char* sdl_name;
         Key key;
     };
-    const Case cases[] = {{"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},     {"Down", Key::Down},
-                          {"W", Key::W},       {"A", Key::A},         {"S", Key::S},       {"D", Key::D},
-                          {"Space", Key::Space}, {"Escape", Key::Escape}, {"Return", Key::Enter}, {"AC Back", Key::Back},
-                          {"Q", Key::Q},       {"E", Key::E},         {"P", Key::P}};
+    const Case cases[] = {
+        {"Left", Key::Left},    {"Right", Key::Right},  {"Up", Key::Up}, {"Down", Key::Down},   {"W", Key::W},
+        {"A", Key::A},          {"S", Key::S},          {"D", Key::D},   {"Space", Key::Space}, {"Escape", Key::Escape},
+        {"Return", Key::Enter}, {"AC Back", Key::Back}, {"Q", Key::Q},   {"E", Key::E},         {"P", Key::P}};
     for (const auto& c : cases) {
         send(synth_key(c.sdl_name, true));
         frame();
@@ -173,7 +173,7 @@ TEST_F(RouterTest, ControllerStickAndPadSteerButtonsPress) {
     };
     const Case cases[] = {{"leftx", 32767, 1, 0},  {"leftx", -32768, -1, 0}, {"leftx", 3000, 0, 0},  // dead zone
                           {"lefty", -32768, 0, 1},  // SDL's y points down: pushing up steers up
-                          {"lefty", 32767, 0, -1},  {"rightx", 32767, 0, 0}};
+                          {"lefty", 32767, 0, -1}, {"rightx", 32767, 0, 0}};
     for (const auto& c : cases) {
         send(synth_controller_axis(c.axis, c.value));
         frame();

@@ -14,10 +14,12 @@ namespace {
 
 void small_scene(World& w) {
     test_util::add_camera(w);
-    w.render_settings().skybox = test_util::material(test_util::solid_texture({90, 150, 230, 255}, 4, 64), "Skybox/Panorama");
+    w.render_settings().skybox =
+        test_util::material(test_util::solid_texture({90, 150, 230, 255}, 4, 64), "Skybox/Panorama");
     Image checker(16, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) checker.at(x, y) = ((x / 4 + y / 4) % 2) ? Rgba8{250, 40, 40, 255} : Rgba8{20, 200, 60, 255};
+        for (int x = 0; x < 16; ++x)
+            checker.at(x, y) = ((x / 4 + y / 4) % 2) ? Rgba8{250, 40, 40, 255} : Rgba8{20, 200, 60, 255};
     test_util::add_quad(w, {0.5f, 0.3f, 4}, {1.5f, 1.5f}, test_util::material(make_texture("checker", checker)));
     GameObject* string = w.create("String");
     auto* line = string->add_component<LineRenderer>();

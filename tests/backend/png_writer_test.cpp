@@ -48,7 +48,7 @@ TEST(PngWriter, EveryFailedWriteIsReportedInPlainWords) {
         const char* says;
     };
     const Case cases[] = {
-        {"/dev/full", "No space left on device"},                 // the disk fills while writing
+        {"/dev/full", "No space left on device"},  // the disk fills while writing
         {dir + "/no/such/folder/shot.png", "No such file or directory"},
         {dir, "Is a directory"},
     };

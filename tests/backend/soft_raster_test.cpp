@@ -25,7 +25,9 @@ struct Canvas {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) at(x, y) = fill;
     }
-    std::uint32_t& at(int x, int y) { return mem[static_cast<std::size_t>((y + kGuard) * (w + 2 * kGuard) + x + kGuard)]; }
+    std::uint32_t& at(int x, int y) {
+        return mem[static_cast<std::size_t>((y + kGuard) * (w + 2 * kGuard) + x + kGuard)];
+    }
     RasterTarget target() { return {&at(0, 0), w, h, w + 2 * kGuard}; }
     int count(std::uint32_t p) {
         int n = 0;
@@ -71,8 +73,8 @@ TEST(SoftRaster, BlendsSourceOverAndKeepsTheTargetOpaque) {
     };
     const Case cases[] = {
         {{255, 255, 255, 128}, 0xFF000000u, {128, 128, 128, 255}},
-        {{255, 0, 0, 0}, 0xFF00FF00u, {0, 255, 0, 255}},        // invisible leaves it be
-        {{0, 0, 255, 255}, 0xFF00FF00u, {0, 0, 255, 255}},      // opaque replaces
+        {{255, 0, 0, 0}, 0xFF00FF00u, {0, 255, 0, 255}},    // invisible leaves it be
+        {{0, 0, 255, 255}, 0xFF00FF00u, {0, 0, 255, 255}},  // opaque replaces
         {{255, 255, 255, 64}, 0xFF808080u, {160, 160, 160, 255}},
     };
     for (const auto& c : cases) {
@@ -119,16 +121,17 @@ TEST(SoftRaster, ColoursBlendAcrossTheTriangle) {
 TEST(SoftRaster, FarOutsideAndDegenerateTrianglesStayInside) {
     Canvas cv(16, 16);
     const RasterTarget t = cv.target();
-    raster_triangle(t, nullptr, vtx(-1e6f, -1e6f), vtx(1e6f, -5), vtx(8, 1e6f));   // huge, covers all
+    raster_triangle(t, nullptr, vtx(-1e6f, -1e6f), vtx(1e6f, -5), vtx(8, 1e6f));  // huge, covers all
     EXPECT_EQ(cv.count(0xFFFFFFFFu), 256);
     Canvas edge(16, 16);
-    raster_triangle(edge.target(), nullptr, vtx(3, 3), vtx(3, 3), vtx(9, 9));     // no area
+    raster_triangle(edge.target(), nullptr, vtx(3, 3), vtx(3, 3), vtx(9, 9));  // no area
     raster_triangle(edge.target(), nullptr, vtx(0, 0), vtx(1e-7f, 0), vtx(0, 1e-7f));
     raster_triangle(edge.target(), nullptr, vtx(0, 0), vtx(std::nanf(""), 4), vtx(4, 4));
     // Picture corners that are not numbers: drawn somehow, but only inside.
     const RasterImage pic = to_raster_image(Image(4, 4, {9, 9, 9, 255}));
     Canvas broken(16, 16);
-    raster_triangle(broken.target(), &pic, vtx(1, 1, std::nanf(""), 0), vtx(14, 2, 1, std::nanf("")), vtx(3, 14, 1e30f, 1));
+    raster_triangle(broken.target(), &pic, vtx(1, 1, std::nanf(""), 0), vtx(14, 2, 1, std::nanf("")),
+                    vtx(3, 14, 1e30f, 1));
     EXPECT_TRUE(broken.guard_intact());
     raster_triangle(edge.target(), nullptr, vtx(20, 0), vtx(30, 0), vtx(30, 10));  // wholly off to the right
     EXPECT_EQ(edge.count(0xFF000000u), 256);
@@ -157,8 +160,10 @@ void reference_triangle(Canvas& cv, const RasterImage* img, const RasterVertex& 
             };
             std::uint32_t t = 0xFFFFFFFFu;
             if (img) {
-                const int tx = std::clamp(static_cast<int>(std::floor(mix(a.u, b.u, c.u) * img->width)), 0, img->width - 1);
-                const int ty = std::clamp(static_cast<int>(std::floor(mix(a.v, b.v, c.v) * img->height)), 0, img->height - 1);
+                const int tx =
+                    std::clamp(static_cast<int>(std::floor(mix(a.u, b.u, c.u) * img->width)), 0, img->width - 1);
+                const int ty =
+                    std::clamp(static_cast<int>(std::floor(mix(a.v, b.v, c.v) * img->height)), 0, img->height - 1);
                 t = img->pixels[static_cast<std::size_t>(ty * img->width + tx)];
             }
             t = blend::tint(t, chan(&Rgba8::r), chan(&Rgba8::g), chan(&Rgba8::b), chan(&Rgba8::a));
@@ -168,7 +173,8 @@ void reference_triangle(Canvas& cv, const RasterImage* img, const RasterVertex& 
 
 int channel_diff(std::uint32_t p, std::uint32_t q) {
     int d = 0;
-    for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(static_cast<int>((p >> s) & 255u) - static_cast<int>((q >> s) & 255u)));
+    for (int s = 0; s < 24; s += 8)
+        d = std::max(d, std::abs(static_cast<int>((p >> s) & 255u) - static_cast<int>((q >> s) & 255u)));
     return d;
 }
 
@@ -177,8 +183,12 @@ RasterImage test_picture(int w, int h, bool opaque) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const auto a = static_cast<std::uint8_t>(opaque ? 255 : (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 128 : 255);
-            img.at(x, y) = {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 59), static_cast<std::uint8_t>((x ^ y) * 23), a};
+            const auto a = static_cast<std::uint8_t>(opaque             ? 255
+                                                     : (x + y) % 3 == 0 ? 0
+                                                     : (x + y) % 3 == 1 ? 128
+                                                                        : 255);
+            img.at(x, y) = {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 59),
+                            static_cast<std::uint8_t>((x ^ y) * 23), a};
         }
     RasterImage r = to_raster_image(img);
     r.smaller.clear();  // the stepping at one level: which level is read is tested on its own
@@ -198,10 +208,14 @@ TEST(SoftRaster, DrawsWhatThePixelByPixelRuleDraws) {
         bool tinted;
     };
     const Kind kinds[] = {
-        {"flat", nullptr, false, false},         {"flat see-through", nullptr, false, true},
-        {"shaded", nullptr, true, false},        {"opaque picture", &opaque, false, false},
-        {"tinted picture", &opaque, false, true}, {"see-through picture", &see_through, false, false},
-        {"tinted see-through", &see_through, false, true}, {"shaded picture", &see_through, true, false},
+        {"flat", nullptr, false, false},
+        {"flat see-through", nullptr, false, true},
+        {"shaded", nullptr, true, false},
+        {"opaque picture", &opaque, false, false},
+        {"tinted picture", &opaque, false, true},
+        {"see-through picture", &see_through, false, false},
+        {"tinted see-through", &see_through, false, true},
+        {"shaded picture", &see_through, true, false},
     };
     std::uint32_t seed = 12345;
     auto rnd = [&](float lo, float hi) {
@@ -219,7 +233,8 @@ TEST(SoftRaster, DrawsWhatThePixelByPixelRuleDraws) {
             Canvas got(96, 64, 0xFF204060u), want(96, 64, 0xFF204060u);
             const Rgba8 one = colour(k.tinted);
             RasterVertex v[3];
-            for (auto& p : v) p = vtx(rnd(-30, 126), rnd(-20, 84), rnd(-0.2f, 1.2f), rnd(-0.2f, 1.2f), k.shaded ? colour(true) : one);
+            for (auto& p : v)
+                p = vtx(rnd(-30, 126), rnd(-20, 84), rnd(-0.2f, 1.2f), rnd(-0.2f, 1.2f), k.shaded ? colour(true) : one);
             raster_triangle(got.target(), k.img, v[0], v[1], v[2]);
             reference_triangle(want, k.img, v[0], v[1], v[2]);
             for (int y = 0; y < got.h; ++y)
@@ -265,7 +280,8 @@ TEST(SoftRaster, AShrunkPictureReadsTheLevelNearestOneTexelAPixel) {
     Image img(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            img.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), static_cast<std::uint8_t>((x * 7) ^ (y * 13)), 255};
+            img.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
+                            static_cast<std::uint8_t>((x * 7) ^ (y * 13)), 255};
     const RasterImage pic = to_raster_image(img);
     ASSERT_EQ(pic.smaller.size(), 6u);
     struct Case {
@@ -273,8 +289,16 @@ TEST(SoftRaster, AShrunkPictureReadsTheLevelNearestOneTexelAPixel) {
         int level;
     };
     const Case cases[] = {
-        {80, 0}, {64, 0}, {std::nextafter(32.0f, 64.0f), 0}, {32, 1}, {std::nextafter(16.0f, 32.0f), 1},
-        {16, 2}, {8, 3}, {4, 4}, {2, 5}, {1, 6},
+        {80, 0},
+        {64, 0},
+        {std::nextafter(32.0f, 64.0f), 0},
+        {32, 1},
+        {std::nextafter(16.0f, 32.0f), 1},
+        {16, 2},
+        {8, 3},
+        {4, 4},
+        {2, 5},
+        {1, 6},
     };
     for (const Case& c : cases) {
         const RasterImage& level = c.level == 0 ? pic : pic.smaller[static_cast<std::size_t>(c.level - 1)];

@@ -103,7 +103,8 @@ TEST_F(TextShot, AlignmentPlacesTheWordsInTheRect) {
         TextAlign align;
         const char* name;
     };
-    for (const Case c : {Case{TextAlign::Left, "left"}, Case{TextAlign::Center, "centre"}, Case{TextAlign::Right, "right"}}) {
+    for (const Case c :
+         {Case{TextAlign::Left, "left"}, Case{TextAlign::Center, "centre"}, Case{TextAlign::Right, "right"}}) {
         text->align = c.align;
         const Lit b = bounds(test_util::render(w));
         ASSERT_TRUE(b.any()) << c.name;

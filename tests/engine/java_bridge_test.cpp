@@ -27,7 +27,8 @@ TEST(JavaBridge, OnlyAStartedSendIntentReachesTheShare) {
     EXPECT_TRUE(java.call(intent, "setAction", {std::string("android.intent.action.VIEW")}));
     EXPECT_FALSE(java.call(activity, "startActivity", {intent})) << "not a send";
     EXPECT_TRUE(java.call(intent, "setAction", {java.get_static(JavaBridge::kIntentClass, "ACTION_SEND")}));
-    EXPECT_TRUE(java.call(intent, "putExtra", {java.get_static(JavaBridge::kIntentClass, "EXTRA_TEXT"), std::string("hi")}));
+    EXPECT_TRUE(
+        java.call(intent, "putExtra", {java.get_static(JavaBridge::kIntentClass, "EXTRA_TEXT"), std::string("hi")}));
     EXPECT_FALSE(java.call(intent, "putExtra", {std::string("only a key")}));
     EXPECT_FALSE(java.call(JavaObject{}, "setType", {std::string("text/plain")})) << "a null object";
     EXPECT_TRUE(shared.empty());

@@ -170,7 +170,9 @@ namespace {
 class Named : public Behaviour {
 public:
     int calls = 0;
-    void awake() override { register_invokable("Ping", [this] { ++calls; }); }
+    void awake() override {
+        register_invokable("Ping", [this] { ++calls; });
+    }
 };
 }  // namespace
 

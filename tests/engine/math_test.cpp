@@ -30,7 +30,9 @@ TEST(Math, LookRotationPointsLocalForwardAtTarget) {
 }
 
 TEST(Math, EulerRoundTrips) {
-    struct Case { Vec3 in; };
+    struct Case {
+        Vec3 in;
+    };
     const Case cases[] = {{{30, 45, 60}}, {{0, 0, 0}}, {{10, 350, 180}}, {{300, 120, 5}}, {{0, 0, 180}}};
     for (const auto& c : cases) {
         const Vec3 out = euler_angles(euler(c.in));
@@ -57,9 +59,7 @@ TEST(Math, EulerAnglesAreInZeroTo360) {
     expect_vec_near(e, Vec3(330, 315, 300));
 }
 
-TEST(Math, RollOf180TurnsLocalUpToWorldDown) {
-    expect_vec_near(euler(0, 0, 180) * kUp, Vec3(0, -1, 0));
-}
+TEST(Math, RollOf180TurnsLocalUpToWorldDown) { expect_vec_near(euler(0, 0, 180) * kUp, Vec3(0, -1, 0)); }
 
 TEST(Math, TranslateMovesInOwnFrame) {
     World w;
@@ -115,8 +115,8 @@ Vec3 pitched(float s) {
 }  // namespace
 
 TEST(MathRoll, KeepingAndReplacingTheRollMatchTheEulerRule) {
-    const Vec3 turns[] = {{30, 45, 60}, {0, 0, 0}, {10, 350, 180}, {300, 120, 5}, {0, 0, 180}, {89, 10, 20},
-                          {271, 200, 90}, {90, 40, 30}, {270, 10, 0}};
+    const Vec3 turns[] = {{30, 45, 60}, {0, 0, 0},      {10, 350, 180}, {300, 120, 5}, {0, 0, 180},
+                          {89, 10, 20}, {271, 200, 90}, {90, 40, 30},   {270, 10, 0}};
     for (const Vec3& e : turns) {
         const Quat q = euler(e);
         const std::string what = std::to_string(e.x) + "," + std::to_string(e.y) + "," + std::to_string(e.z);

@@ -135,9 +135,9 @@ TEST(BoxesOverlap, ThinStringsTouchOnlyWhereTheirBoxesMeet) {
     // The first string lies along Z through the origin. Each case places a second one just
     // inside or just outside touching, including where its corner, not its face, comes nearest.
     const WorldBox a = string_box({0, 0, 0}, identity_rotation());
-    const Quat across = euler(0, 90, 0);                  // along X
+    const Quat across = euler(0, 90, 0);                            // along X
     const Quat across_on_edge = euler(0, 90, 0) * euler(0, 0, 45);  // along X, standing on an edge
-    const float edge = 0.05f * std::sqrt(2.0f);           // centre to edge of the turned square
+    const float edge = 0.05f * std::sqrt(2.0f);                     // centre to edge of the turned square
     struct Case {
         const char* what;
         Vec3 at;

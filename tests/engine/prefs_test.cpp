@@ -7,12 +7,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -42,9 +42,8 @@ class TempDir {
 public:
     TempDir() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = (fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") /
-                            "kite_prefs_test_XXXXXX")
-                               .string();
+        std::string tmpl =
+            (fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "kite_prefs_test_XXXXXX").string();
         if (::mkdtemp(tmpl.data()) != nullptr) {
             path_ = tmpl;
         }
@@ -260,8 +259,7 @@ TEST_P(PrefsValues, FloatsRoundTripBitForBit) {
     }
     check_now_and_after_reopen([&] {
         for (std::size_t i = 0; i < bits.size(); ++i) {
-            EXPECT_EQ(bits_of(prefs_->get_float("float_" + std::to_string(i))), bits[i])
-                << std::hex << bits[i];
+            EXPECT_EQ(bits_of(prefs_->get_float("float_" + std::to_string(i))), bits[i]) << std::hex << bits[i];
         }
     });
 }
@@ -350,11 +348,8 @@ TEST_P(PrefsValues, FilePathNamesTheStore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PrefsValues,
-                         ::testing::Values(Backend::Memory, Backend::File),
-                         [](const auto& tp) {
-                             return tp.param == Backend::Memory ? "Memory" : "File";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, PrefsValues, ::testing::Values(Backend::Memory, Backend::File),
+                         [](const auto& tp) { return tp.param == Backend::Memory ? "Memory" : "File"; });
 
 // ---------------------------------------------------------------------------------------------
 // On disk
@@ -376,8 +371,7 @@ TEST(PrefsFile, KeysReachTheDatabaseAsData) {
     std::multiset<std::string> stored;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const char* data = static_cast<const char*>(sqlite3_column_blob(st, 0));
-        stored.emplace(data != nullptr ? data : "",
-                       static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+        stored.emplace(data != nullptr ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -552,25 +546,22 @@ TEST_P(PrefsUnreadable, FileIsMovedAsideAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsUnreadable,
-    ::testing::Values(
-        UnreadableCase{"Garbage",
-                       [](const fs::path& f) { write_file(f, garbage_bytes(8192, 1)); }},
-        UnreadableCase{"ShortText", [](const fs::path& f) { write_file(f, "not a database\n"); }},
-        UnreadableCase{"TruncatedHeader",
-                       [](const fs::path& f) { write_file(f, std::string("SQLite format 3\0", 16)); }},
-        UnreadableCase{"TableWithOtherColumns",
-                       [](const fs::path& f) {
-                           run_sql(f, "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2);");
-                       }},
-        UnreadableCase{"KeyNotUnique",
-                       [](const fs::path& f) {
-                           run_sql(f, "CREATE TABLE prefs(key, kind, value);"
-                                      "INSERT INTO prefs VALUES('k', 0, 1);");
-                       }},
-        UnreadableCase{"SomeoneElsesDatabase",
-                       [](const fs::path& f) {
-                           run_sql(f, "CREATE TABLE scores(name, points);");
-                       }}),
+    ::testing::Values(UnreadableCase{"Garbage", [](const fs::path& f) { write_file(f, garbage_bytes(8192, 1)); }},
+                      UnreadableCase{"ShortText", [](const fs::path& f) { write_file(f, "not a database\n"); }},
+                      UnreadableCase{"TruncatedHeader",
+                                     [](const fs::path& f) { write_file(f, std::string("SQLite format 3\0", 16)); }},
+                      UnreadableCase{"TableWithOtherColumns",
+                                     [](const fs::path& f) {
+                                         run_sql(f, "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2);");
+                                     }},
+                      UnreadableCase{"KeyNotUnique",
+                                     [](const fs::path& f) {
+                                         run_sql(f,
+                                                 "CREATE TABLE prefs(key, kind, value);"
+                                                 "INSERT INTO prefs VALUES('k', 0, 1);");
+                                     }},
+                      UnreadableCase{"SomeoneElsesDatabase",
+                                     [](const fs::path& f) { run_sql(f, "CREATE TABLE scores(name, points);"); }}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(PrefsUnreadableFile, CompanionFilesMoveWithIt) {
@@ -822,7 +813,8 @@ Seen open_as_player(const fs::path& dir) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
         pollfd p{out[0], POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
             ::kill(pid, SIGKILL);
             break;
@@ -910,28 +902,36 @@ INSTANTIATE_TEST_SUITE_P(
                           write_file(root / "save" / Prefs::kFileName / "keep.txt", "mine");
                           return root / "save";
                       },
-                      Problem::StoreIsFolder, true, {"is a folder", "Move or rename the folder"}},
+                      Problem::StoreIsFolder,
+                      true,
+                      {"is a folder", "Move or rename the folder"}},
         BadFolderCase{"StoreIsAPipe",
                       [](const fs::path& root) {
                           fs::create_directory(root / "save");
                           EXPECT_EQ(::mkfifo((root / "save" / Prefs::kFileName).c_str(), 0666), 0);
                           return root / "save";
                       },
-                      Problem::StoreIsSpecial, true, {"a pipe", "Move or rename it"}},
+                      Problem::StoreIsSpecial,
+                      true,
+                      {"a pipe", "Move or rename it"}},
         BadFolderCase{"StoreIsASocket",
                       [](const fs::path& root) {
                           fs::create_directory(root / "save");
                           make_socket(root / "save" / Prefs::kFileName);
                           return root / "save";
                       },
-                      Problem::StoreIsSpecial, true, {"a socket", "Move or rename it"}},
+                      Problem::StoreIsSpecial,
+                      true,
+                      {"a socket", "Move or rename it"}},
         BadFolderCase{"StoreIsADanglingLink",
                       [](const fs::path& root) {
                           fs::create_directory(root / "save");
                           fs::create_symlink(root / "gone" / "prefs.db", root / "save" / Prefs::kFileName);
                           return root / "save";
                       },
-                      Problem::StoreLinkDangling, true, {"gone/prefs.db, which is not there", "move the link away"}},
+                      Problem::StoreLinkDangling,
+                      true,
+                      {"gone/prefs.db, which is not there", "move the link away"}},
         BadFolderCase{"StoreIsALinkToAFolder",
                       [](const fs::path& root) {
                           fs::create_directories(root / "elsewhere");
@@ -939,7 +939,9 @@ INSTANTIATE_TEST_SUITE_P(
                           fs::create_directory_symlink(root / "elsewhere", root / "save" / Prefs::kFileName);
                           return root / "save";
                       },
-                      Problem::StoreIsFolder, true, {"is a link to a folder"}},
+                      Problem::StoreIsFolder,
+                      true,
+                      {"is a link to a folder"}},
         BadFolderCase{"StoreIsReadOnly",
                       [](const fs::path& root) {
                           make_store(root / "save");
@@ -948,7 +950,9 @@ INSTANTIATE_TEST_SUITE_P(
                                           fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
                           return root / "save";
                       },
-                      Problem::StoreNotWritable, true, {"cannot write to your saved game", "Make the file writable"}},
+                      Problem::StoreNotWritable,
+                      true,
+                      {"cannot write to your saved game", "Make the file writable"}},
         BadFolderCase{"FolderIsReadOnly",
                       [](const fs::path& root) {
                           fs::create_directory(root / "save");
@@ -956,18 +960,22 @@ INSTANTIATE_TEST_SUITE_P(
                                                              fs::perms::others_read | fs::perms::others_exec);
                           return root / "save";
                       },
-                      Problem::FolderNotWritable, false, {"cannot write in its save folder", "Make the folder writable"}},
+                      Problem::FolderNotWritable,
+                      false,
+                      {"cannot write in its save folder", "Make the folder writable"}},
         BadFolderCase{"FileWhereTheFolderShouldBe",
                       [](const fs::path& root) {
                           write_file(root / "save", "a file, not a folder");
                           return root / "save";
                       },
-                      Problem::FolderInTheWay, false, {"a file stands where that folder should be"}},
+                      Problem::FolderInTheWay,
+                      false,
+                      {"a file stands where that folder should be"}},
         BadFolderCase{"PathOneLongerThanSQLiteTakes",
-                      [](const fs::path& root) {
-                          return folder_for_store_path_length(root, sqlite_path_limit() + 1);
-                      },
-                      Problem::PathTooLong, false, {"too long", "Choose a folder with a shorter path"}}),
+                      [](const fs::path& root) { return folder_for_store_path_length(root, sqlite_path_limit() + 1); },
+                      Problem::PathTooLong,
+                      false,
+                      {"too long", "Choose a folder with a shorter path"}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(PrefsOpenFailure, TheLongestPathSQLiteTakesStillKeepsTheSave) {
@@ -1007,7 +1015,6 @@ TEST(PrefsWriteFailure, AnUncommittedWriteStaysReadableAndIsSavedByTheNextGoodWr
     EXPECT_EQ(reopened.prefs->get_int("M_TOTAL_COINS"), 250);
     EXPECT_EQ(reopened.prefs->get_int("SELECTED_KITE"), 2);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // A full disk: writes are held, the state says so, and they reach the disk once there is room

@@ -33,7 +33,8 @@ Box bounds(const DrawBatch& b) {
 std::vector<const DrawBatch*> batches_of(const DrawList& l, DrawLayer layer) {
     std::vector<const DrawBatch*> out;
     for (const DrawCommand& c : l.commands)
-        if (c.kind == DrawCommand::Kind::Triangles && l.batches[c.index].layer == layer) out.push_back(&l.batches[c.index]);
+        if (c.kind == DrawCommand::Kind::Triangles && l.batches[c.index].layer == layer)
+            out.push_back(&l.batches[c.index]);
     return out;
 }
 std::vector<const DrawBatch*> batches_of(DrawList&&, DrawLayer) = delete;  // would point into a temporary
@@ -66,7 +67,7 @@ TEST(CanvasFit, LetterboxesToSixteenByNine) {
         {1280, 720, {0, 0, 1280, 720, 1.0f}},
         {1920, 1080, {0, 0, 1920, 1080, 1.5f}},
         {1000, 1000, {0, 218, 1000, 563, 1000.0f / 1280.0f}},  // bars above and below
-        {2000, 720, {360, 0, 1280, 720, 1.0f}},               // bars left and right
+        {2000, 720, {360, 0, 1280, 720, 1.0f}},                // bars left and right
     };
     for (const auto& c : cases) {
         const CanvasFit f = fit_canvas(c.w, c.h);
@@ -93,8 +94,8 @@ TEST(RenderPass, ProjectsRightRightAndUpUp) {
     ASSERT_TRUE(centre && right && up);
     EXPECT_NEAR(centre->x, W / 2.0f, 1e-3f);
     EXPECT_NEAR(centre->y, H / 2.0f, 1e-3f);
-    EXPECT_GT(right->x, centre->x);  // +X is screen right
-    EXPECT_LT(up->y, centre->y);     // +Y is up the screen
+    EXPECT_GT(right->x, centre->x);                      // +X is screen right
+    EXPECT_LT(up->y, centre->y);                         // +Y is up the screen
     EXPECT_FALSE(world_to_screen(w, {0, 0, -5}, W, H));  // behind the camera
     // Vertical field of view: a point at the top edge of a 60 degree view.
     const auto edge = world_to_screen(w, {0, 10 * std::tan(deg_to_rad(30.0f)), 10}, W, H);
@@ -259,7 +260,10 @@ TEST(RenderPass, BillboardsShowTheirPictureUnmirrored) {
     // A card whose face is +Z, picture upright seen from there, wound like the engine's boxes.
     auto card = std::make_shared<Mesh>();
     const Color c{1, 1, 1, 1};
-    card->vertices = {{{0.5f, -0.5f, 0}, {0, 1}, c}, {{0.5f, 0.5f, 0}, {0, 0}, c}, {{-0.5f, 0.5f, 0}, {1, 0}, c}, {{-0.5f, -0.5f, 0}, {1, 1}, c}};
+    card->vertices = {{{0.5f, -0.5f, 0}, {0, 1}, c},
+                      {{0.5f, 0.5f, 0}, {0, 0}, c},
+                      {{-0.5f, 0.5f, 0}, {1, 0}, c},
+                      {{-0.5f, -0.5f, 0}, {1, 1}, c}};
     card->indices = {0, 1, 2, 0, 2, 3};
     MeshRenderer* r = add_quad(w, ahead, {1, 1}, material(nullptr, "Standard"));
     r->mesh = card;
@@ -317,9 +321,9 @@ TEST_F(UiPassTest, FillAmountsCutTheImage) {
         float area;
     };
     const Case cases[] = {
-        {FillMethod::None, 0.3f, 20000},       {FillMethod::Horizontal, 0.5f, 10000}, {FillMethod::Vertical, 0.25f, 5000},
-        {FillMethod::Radial, 0.25f, 5000},     {FillMethod::Radial, 1.0f, 20000},     {FillMethod::Radial, 0.125f, 1250},
-        {FillMethod::Horizontal, 0.0f, 0},     {FillMethod::Horizontal, 1.5f, 20000},
+        {FillMethod::None, 0.3f, 20000},   {FillMethod::Horizontal, 0.5f, 10000}, {FillMethod::Vertical, 0.25f, 5000},
+        {FillMethod::Radial, 0.25f, 5000}, {FillMethod::Radial, 1.0f, 20000},     {FillMethod::Radial, 0.125f, 1250},
+        {FillMethod::Horizontal, 0.0f, 0}, {FillMethod::Horizontal, 1.5f, 20000},
     };
     for (const auto& c : cases) {
         img->fill_method = c.method;

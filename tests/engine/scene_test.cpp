@@ -44,7 +44,10 @@ TEST_F(SceneTest, LoadReplacesTheSceneAtTheEndOfTheFrame) {
 }
 
 TEST_F(SceneTest, BuildNumbersLoadTheRightScene) {
-    struct Case { int index; const char* root; };
+    struct Case {
+        int index;
+        const char* root;
+    };
     for (const Case c : {Case{1, "LoadingRoot"}, Case{2, "PlayRoot"}, Case{0, "HomeRoot"}}) {
         w.load_scene(c.index);
         w.step();

@@ -102,14 +102,14 @@ TEST(Device, TestDoubleRecordsAndWorldUsesIt) {
 }
 
 TEST(Device, OnlyWebAddressesAreOpened) {
-    struct Case { const char* url; bool ok; };
+    struct Case {
+        const char* url;
+        bool ok;
+    };
     const Case cases[] = {
-        {"https://example.org/app", true},
-        {"market://details?id=com.kitegame", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https://x.org/a b", false},
-        {"; rm -rf /", false},
+        {"https://example.org/app", true}, {"market://details?id=com.kitegame", true},
+        {"file:///etc/passwd", false},     {"javascript:alert(1)", false},
+        {"https://x.org/a b", false},      {"; rm -rf /", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_openable_url(c.url), c.ok) << c.url;
     DesktopDevice d;

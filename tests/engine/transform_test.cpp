@@ -57,17 +57,47 @@ TEST(TransformTranslate, MovesOneUnitAlongTheOwnAxisUnderAnyParents) {
     };
     const Case cases[] = {
         // The grandparent stretches world X; the parent's turn points the kite's forward along it.
-        {"turned parent in a stretched grandparent", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 90, 0}, {0, 0, 0},
-         {0, 0, 1}, {1, 0, 0}},
+        {"turned parent in a stretched grandparent",
+         {2, 1, 1},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 90, 0},
+         {0, 0, 0},
+         {0, 0, 1},
+         {1, 0, 0}},
         {"the same step sideways", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 90, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, -1}},
         {"stretched parent, no turns", {1, 1, 1}, {0, 0, 0}, {1, 3, 1}, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}},
-        {"turned and stretched parent", {1, 1, 1}, {0, 0, 0}, {4, 1, 0.5f}, {0, 0, 90}, {0, 0, 0}, {1, 0, 0},
+        {"turned and stretched parent",
+         {1, 1, 1},
+         {0, 0, 0},
+         {4, 1, 0.5f},
+         {0, 0, 90},
+         {0, 0, 0},
+         {1, 0, 0},
          {0, 1, 0}},
-        {"rolled kite climbs downwards", {2, 5, 1}, {0, 0, 0}, {1, 1, 1}, {0, 90, 0}, {0, 0, 180}, {0, 1, 0},
+        {"rolled kite climbs downwards",
+         {2, 5, 1},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 90, 0},
+         {0, 0, 180},
+         {0, 1, 0},
          {0, -1, 0}},
-        {"turns at every level", {3, 1, 2}, {0, 45, 0}, {1, 2, 1}, {30, 0, 0}, {0, 0, 90}, {0, 0, 1},
+        {"turns at every level",
+         {3, 1, 2},
+         {0, 45, 0},
+         {1, 2, 1},
+         {30, 0, 0},
+         {0, 0, 90},
+         {0, 0, 1},
          euler(0, 45, 0) * (euler(30, 0, 0) * (euler(0, 0, 90) * Vec3(0, 0, 1)))},
-        {"no parents scaled", {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 30, 0}, {0, 0, 2},
+        {"no parents scaled",
+         {1, 1, 1},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 30, 0},
+         {0, 0, 2},
          euler(0, 30, 0) * Vec3(0, 0, 2)},
     };
     for (const Case& c : cases) {
@@ -126,33 +156,76 @@ TEST(TransformPoseCache, FollowsEveryChangeAboveAndOnTheObject) {
     Transform& p = parent->transform();
     Transform& k = kite->transform();
     const Change changes[] = {
-        {"parent moves", [&] { p.set_local_position({3, 2, 1}); }},
-        {"parent moves in world space", [&] { p.set_position({-2, 7, 4}); }},
-        {"parent steps in its own frame", [&] { p.translate({0, 0, 2}); }},
+        {"parent moves",
+         [&] {
+             p.set_local_position({3, 2, 1});
+         }},
+        {"parent moves in world space",
+         [&] {
+             p.set_position({-2, 7, 4});
+         }},
+        {"parent steps in its own frame",
+         [&] {
+             p.translate({0, 0, 2});
+         }},
         {"parent turns", [&] { p.set_local_rotation(euler(0, 90, 0)); }},
         {"parent turns in world space", [&] { p.set_rotation(euler(20, 10, 0)); }},
-        {"parent rotates by angles", [&] { p.rotate({0, 0, 45}); }},
-        {"parent rescales", [&] { p.set_local_scale({2, 1, 0.5f}); }},
-        {"grandparent moves", [&] { g.set_position({0, 0, -5}); }},
-        {"grandparent turns", [&] { g.set_euler_angles({0, 180, 0}); }},
-        {"grandparent rescales", [&] { g.set_local_scale({1, 3, 1}); }},
-        {"grandparent moves by physics", [&] { g.translate_world({0, -0.5f, 0}); }},
-        {"kite moves", [&] { k.translate({1, 0, 0}); }},
-        {"kite looks somewhere", [&] { k.look_at({10, 10, 10}); }},
+        {"parent rotates by angles",
+         [&] {
+             p.rotate({0, 0, 45});
+         }},
+        {"parent rescales",
+         [&] {
+             p.set_local_scale({2, 1, 0.5f});
+         }},
+        {"grandparent moves",
+         [&] {
+             g.set_position({0, 0, -5});
+         }},
+        {"grandparent turns",
+         [&] {
+             g.set_euler_angles({0, 180, 0});
+         }},
+        {"grandparent rescales",
+         [&] {
+             g.set_local_scale({1, 3, 1});
+         }},
+        {"grandparent moves by physics",
+         [&] {
+             g.translate_world({0, -0.5f, 0});
+         }},
+        {"kite moves",
+         [&] {
+             k.translate({1, 0, 0});
+         }},
+        {"kite looks somewhere",
+         [&] {
+             k.look_at({10, 10, 10});
+         }},
         {"kite re-parented, keeping its pose", [&] { k.set_parent(&other->transform()); }},
-        {"old parent moves after", [&] { p.set_local_position({9, 9, 9}); }},
-        {"new parent turns", [&] { other->transform().rotate({10, 0, 0}); }},
+        {"old parent moves after",
+         [&] {
+             p.set_local_position({9, 9, 9});
+         }},
+        {"new parent turns",
+         [&] {
+             other->transform().rotate({10, 0, 0});
+         }},
         {"kite re-parented, keeping its local values", [&] { k.set_parent(&p, false); }},
         {"kite set free", [&] { k.set_parent(nullptr); }},
         {"kite back under the grandparent", [&] { k.set_parent(&g); }},
-        {"grandparent rescales again", [&] { g.set_local_scale({0.5f, 0.5f, 2}); }},
+        {"grandparent rescales again",
+         [&] {
+             g.set_local_scale({0.5f, 0.5f, 2});
+         }},
     };
     for (const Change& c : changes) {
         // Read first, so every pose is kept from before the change.
         for (GameObject* o : {grand, parent, kite, tail, other}) (void)o->transform().position();
         const Vec3 kept_world = k.position();
         c.apply();
-        for (GameObject* o : {grand, parent, kite, tail, other}) expect_pose_fresh(o->transform(), std::string(c.what) + ", " + o->name());
+        for (GameObject* o : {grand, parent, kite, tail, other})
+            expect_pose_fresh(o->transform(), std::string(c.what) + ", " + o->name());
         if (std::string(c.what).find("keeping its pose") != std::string::npos)
             expect_vec_near(k.position(), kept_world, 1e-4f, c.what);
     }

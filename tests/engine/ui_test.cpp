@@ -15,9 +15,9 @@ TEST(RichText, SizeTagSplitsSpans) {
         {"63<size=20>mtr</size>", {{"63", 40}, {"mtr", 20}}},
         {"plain", {{"plain", 40}}},
         {"<size=10>a<size=5>b</size>c</size>d", {{"a", 10}, {"b", 5}, {"c", 10}, {"d", 40}}},
-        {"<size=x>odd", {{"<size=x>odd", 40}}},       // malformed: shown as typed
-        {"a</size>b", {{"a</size>b", 40}}},           // stray close tag
-        {"<size=20>open", {{"open", 20}}},            // unclosed keeps the size
+        {"<size=x>odd", {{"<size=x>odd", 40}}},  // malformed: shown as typed
+        {"a</size>b", {{"a</size>b", 40}}},      // stray close tag
+        {"<size=20>open", {{"open", 20}}},       // unclosed keeps the size
         {"", {}},
     };
     for (const auto& c : cases) {

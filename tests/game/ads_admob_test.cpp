@@ -3,8 +3,8 @@
 // the interstitial chain, and the faults a real network shows.
 #include <gtest/gtest.h>
 
-#include "game/state/prefs_keys.h"
 #include "game/ads_fixture.h"
+#include "game/state/prefs_keys.h"
 
 using ads_test::AdsWorld;
 using ads_test::Pair;
@@ -214,8 +214,8 @@ TEST(RewardedInterstitial, EmptyAnswerLeavesNoneHeld) {
     a.admob->RWD_INS_LoadAd();
     a.run(1.0);
     EXPECT_FALSE(a.admob->held_rewarded_interstitial());
-    EXPECT_TRUE(a.w.log().contains(
-        "Unexpected error: Rewarded interstitial load event fired with null ad and null error."));
+    EXPECT_TRUE(
+        a.w.log().contains("Unexpected error: Rewarded interstitial load event fired with null ad and null error."));
 }
 
 // Faults: the reward follows the network's reports, a late one still lands once, a lost close

@@ -4,9 +4,9 @@
 
 #include <limits>
 
+#include "game/ads_fixture.h"
 #include "game/home/home_screen.h"
 #include "game/state/prefs_keys.h"
-#include "game/ads_fixture.h"
 
 using ads_test::AdsWorld;
 using ads_test::Pair;
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCode, RewardRouting,
                                            RouteCase{2, {"SKIP_RWD_DONE", "SKIP_VIDEO_DONE"}},
                                            RouteCase{3, {"KITE_RWD_DONE", "KITE_VIDEO_DONE"}},
                                            RouteCase{4, {"3X_RWD_DONE", "3X_VIDEO_DONE"}},
-                                           RouteCase{5, {"25X_RWD_DONE", "25X_VIDEO_DONE"}},
-                                           RouteCase{6, {}}, RouteCase{7, {}}, RouteCase{-1, {}}));
+                                           RouteCase{5, {"25X_RWD_DONE", "25X_VIDEO_DONE"}}, RouteCase{6, {}},
+                                           RouteCase{7, {}}, RouteCase{-1, {}}));
 
 TEST(RewardRouting, MoneyCodePaysTheHomeScreen1250Once) {
     AdsWorld a;
@@ -165,8 +165,8 @@ TEST(Requests, WithoutAdmobNothingIsAskedButTheCallsAreReported) {
     a.facade->AIO_Show_Banner();
     a.run(2.0);
     EXPECT_EQ(a.net().shows_started(sdk::sim::Format::Interstitial), 0);
-    EXPECT_EQ(a.ad_events(), (std::vector<Pair>{{"INS_ADS_CALL", "INS_ADS_CALL"},
-                                                 {"TOTAL_RWD_VIDEO_CALL", "TOTAL_RWD_VIDEO_CALL"}}));
+    EXPECT_EQ(a.ad_events(),
+              (std::vector<Pair>{{"INS_ADS_CALL", "INS_ADS_CALL"}, {"TOTAL_RWD_VIDEO_CALL", "TOTAL_RWD_VIDEO_CALL"}}));
     EXPECT_TRUE(a.w.log().contains("Call_ Show Banner"));
 }
 

@@ -127,10 +127,16 @@ TEST(AppLovinRewards, OnlyTheRewardedAdsRevenuePaidGrants) {
         int reward;
     };
     const std::vector<Case> cases = {
-        {"received reward, no revenue paid", false, {{sdk::sim::FaultKind::Never, Callback::RevenuePaid}},
-         "Rewarded ad received reward", 0},
-        {"revenue paid, no received reward", false, {{sdk::sim::FaultKind::Never, Callback::RewardEarned}},
-         "Rewarded ad revenue paid", 1},
+        {"received reward, no revenue paid",
+         false,
+         {{sdk::sim::FaultKind::Never, Callback::RevenuePaid}},
+         "Rewarded ad received reward",
+         0},
+        {"revenue paid, no received reward",
+         false,
+         {{sdk::sim::FaultKind::Never, Callback::RewardEarned}},
+         "Rewarded ad revenue paid",
+         1},
         {"rewarded interstitial, both", true, {}, "Rewarded interstitial ad revenue paid", 0},
     };
     for (const Case& c : cases) {
@@ -380,8 +386,8 @@ TEST(AudienceNetwork, RewardedVideoGrantsOnCompletionAndOnlyLogsAnEarlyExit) {
         int reward;
         bool destroyed_lines;
     };
-    for (const Case& c : {Case{"watched", sdk::sim::Viewer::Watch, 1, false},
-                          Case{"closed early", sdk::sim::Viewer::Close, 0, true}}) {
+    for (const Case& c :
+         {Case{"watched", sdk::sim::Viewer::Watch, 1, false}, Case{"closed early", sdk::sim::Viewer::Close, 0, true}}) {
         SCOPED_TRACE(c.name);
         NetWorld n({}, [&](auto& net) {
             all_fill_but_admob(net);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/call_ads_method.h"
-#include "game/state/prefs_keys.h"
 #include "game/ads_fixture.h"
+#include "game/state/prefs_keys.h"
 
 using ads_test::AdsWorld;
 using ads_test::Pair;
@@ -56,8 +56,8 @@ TEST(AnalyticsEvents, FailCountByValue) {
     AdsWorld a;
     for (int v : {0, 1, 2, 3, 4}) a.reporter->ADS_FAil_Count(v);
     EXPECT_EQ(a.ad_events(), (std::vector<Pair>{{"ADS_FAILCount_INS_ADS", "ADS_FAILCount_INS_ADS"},
-                                                 {"ADS_FAILCount_RWD_ADS", "ADS_FAILCount_RWD_ADS"},
-                                                 {"ADS_FAILCount_RWD_INS_ADS", "ADS_FAILCount_RWD_INS_ADS"}}));
+                                                {"ADS_FAILCount_RWD_ADS", "ADS_FAILCount_RWD_ADS"},
+                                                {"ADS_FAILCount_RWD_INS_ADS", "ADS_FAILCount_RWD_INS_ADS"}}));
 }
 
 TEST(AnalyticsEvents, MoneyButtonStoresCodeOneAndReportsTheCall) {
@@ -66,7 +66,7 @@ TEST(AnalyticsEvents, MoneyButtonStoresCodeOneAndReportsTheCall) {
     b->ADS_Admob_Reward_Show();
     EXPECT_EQ(a.prefs().get_int(keys::REWARD_ADS_TYPE), 1);
     EXPECT_EQ(a.ad_events(), (std::vector<Pair>{{"TOTAL_RWD_VIDEO_CALL", "TOTAL_RWD_VIDEO_CALL"},
-                                                 {"MONEY_RWD_CALL", "MONEY_VIDEO_CALL"}}));
+                                                {"MONEY_RWD_CALL", "MONEY_VIDEO_CALL"}}));
 }
 
 // Only the iPhone asks for consent first; any answer starts the client.

@@ -61,7 +61,10 @@ protected:
 TEST_F(StarFxTest, LightsTheStarsInTurnEachWithItsSound) {
     fx->Play(3);
     EXPECT_EQ(lit_objects(), 0);
-    struct Step { double after; int lit; };
+    struct Step {
+        double after;
+        int lit;
+    };
     const Step steps[] = {{0.3 - kFrame, 0}, {kFrame, 1}, {0.4 - kFrame, 1}, {kFrame, 2}, {0.4, 3}};
     int sounds = 0;
     for (const Step& s : steps) {
@@ -71,7 +74,10 @@ TEST_F(StarFxTest, LightsTheStarsInTurnEachWithItsSound) {
         EXPECT_EQ(fx->lit(), s.lit);
         EXPECT_EQ(lit_objects(), s.lit);
         if (s.lit > 0) {  // the newest star bursts as it lights
-            EXPECT_FALSE(fx->starFX[static_cast<std::size_t>(s.lit - 1)]->get_component<engine::ParticleBurst>()->particles().empty());
+            EXPECT_FALSE(fx->starFX[static_cast<std::size_t>(s.lit - 1)]
+                             ->get_component<engine::ParticleBurst>()
+                             ->particles()
+                             .empty());
         }
     }
     EXPECT_EQ(sounds, 3);
@@ -79,7 +85,10 @@ TEST_F(StarFxTest, LightsTheStarsInTurnEachWithItsSound) {
 }
 
 TEST_F(StarFxTest, CountIsClampedToTheRowAndZeroLightsNothing) {
-    struct Case { int asked; int lit; };
+    struct Case {
+        int asked;
+        int lit;
+    };
     const Case cases[] = {{0, 0}, {-2, 0}, {1, 1}, {2, 2}, {3, 3}, {9, 3}};
     for (const Case& c : cases) {
         fx->Play(c.asked);

@@ -26,8 +26,7 @@ struct Segment {
 std::vector<Segment> record_steps(World& w, AI_Kite* ai, int wanted) {
     std::vector<Segment> out;
     w.step();  // first frame: the routine starts and makes its first draw
-    out.push_back({ai->Kite_Forward, ai->Kite_Backward, ai->last_wait(), 1,
-                   ai->transform().euler_angles().z});
+    out.push_back({ai->Kite_Forward, ai->Kite_Backward, ai->last_wait(), 1, ai->transform().euler_angles().z});
     while (static_cast<int>(out.size()) <= wanted) {
         w.step();
         Segment& cur = out.back();
@@ -36,8 +35,7 @@ std::vector<Segment> record_steps(World& w, AI_Kite* ai, int wanted) {
             if (cur.frames > 60 * 20) break;  // a step never lasts this long
             continue;
         }
-        out.push_back({ai->Kite_Forward, ai->Kite_Backward, ai->last_wait(), 1,
-                       ai->transform().euler_angles().z});
+        out.push_back({ai->Kite_Forward, ai->Kite_Backward, ai->last_wait(), 1, ai->transform().euler_angles().z});
     }
     return out;
 }

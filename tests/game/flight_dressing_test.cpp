@@ -90,11 +90,10 @@ TEST_F(DressingTest, StringColoursComeUpEvenlyWithGreyTwiceAsOften) {
     }
     w.step();
     // Share in tenths: grey has two rows of the ten.
-    const std::vector<Named> expected = {{"black", {0, 0, 0, 1}, 1},   {"blue", {0, 0, 1, 1}, 1},
-                                         {"cyan", {0, 1, 1, 1}, 1},    {"grey", kGrey, 2},
-                                         {"green", {0, 1, 0, 1}, 1},   {"magenta", {1, 0, 1, 1}, 1},
-                                         {"white", kWhite, 1},         {"yellow", kYellow, 1},
-                                         {"red", {1, 0, 0, 1}, 1}};
+    const std::vector<Named> expected = {
+        {"black", {0, 0, 0, 1}, 1}, {"blue", {0, 0, 1, 1}, 1},  {"cyan", {0, 1, 1, 1}, 1},
+        {"grey", kGrey, 2},         {"green", {0, 1, 0, 1}, 1}, {"magenta", {1, 0, 1, 1}, 1},
+        {"white", kWhite, 1},       {"yellow", kYellow, 1},     {"red", {1, 0, 0, 1}, 1}};
     std::vector<Color> drawn;
     for (Drow_Line* d : lines) drawn.push_back(d->colour());
     expect_shares(drawn, expected, 10);
@@ -252,10 +251,9 @@ TEST_F(DressingTest, TintGoesOnTheObjectsOwnMaterialCopyWithWhiteTwiceAsOften) {
         drawn.push_back(m->shared_materials()[0]->get_color("_Color"));
     }
     // Share in ninths: white has two rows of the nine; no black here.
-    const std::vector<Named> expected = {{"blue", {0, 0, 1, 1}, 1},  {"cyan", {0, 1, 1, 1}, 1},
-                                         {"grey", kGrey, 1},          {"green", {0, 1, 0, 1}, 1},
-                                         {"magenta", {1, 0, 1, 1}, 1}, {"white", kWhite, 2},
-                                         {"yellow", kYellow, 1},      {"red", {1, 0, 0, 1}, 1}};
+    const std::vector<Named> expected = {{"blue", {0, 0, 1, 1}, 1},  {"cyan", {0, 1, 1, 1}, 1},    {"grey", kGrey, 1},
+                                         {"green", {0, 1, 0, 1}, 1}, {"magenta", {1, 0, 1, 1}, 1}, {"white", kWhite, 2},
+                                         {"yellow", kYellow, 1},     {"red", {1, 0, 0, 1}, 1}};
     expect_shares(drawn, expected, 9);
 }
 

@@ -54,12 +54,11 @@ TEST_F(KiteFlyTest, DistanceReadOutRoundsHalvesAwayFromZeroAndAddsTheSizeTag) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, "0"},        {0.0625f, "1"},  // 1.25
-        {0.125f, "3"},                      // 2.5 rounds up
-        {3.1f, "62"},       {3.124f, "62"},  // 62.48
-        {3.125f, "63"},                     // 62.5 rounds up
-        {3.15f, "63"},      {6.5f, "130"},
-        {100.0f, "2000"},
+        {0.0f, "0"},    {0.0625f, "1"},  // 1.25
+        {0.125f, "3"},                   // 2.5 rounds up
+        {3.1f, "62"},   {3.124f, "62"},  // 62.48
+        {3.125f, "63"},                  // 62.5 rounds up
+        {3.15f, "63"},  {6.5f, "130"},  {100.0f, "2000"},
     };
     for (const Case& c : cases) {
         reset_level_flags();
@@ -184,10 +183,8 @@ TEST_F(KiteFlyTest, ButtonRequestsMoveOnlyAboveTheFloorAndUpToTheCeiling) {
         r.fly->KiteFly_Slider = nullptr;
         world.step();
         r.kite->transform().set_position({0, 0, 2});
-        if (c.pull_in)
-            r.fly->BT_Khech_Down();
-        else
-            r.fly->BT_Dhil_Down();
+        if (c.pull_in) r.fly->BT_Khech_Down();
+        else r.fly->BT_Dhil_Down();
         const Vec3 moved = local_step(world, r.kite);
         expect_vec_near(moved, c.per_second * kDt, 1e-4f, c.what);
     }
@@ -236,7 +233,7 @@ TEST_F(KiteFlyTest, MovesPerFrameWithAndWithoutAFight) {
         World world;
         PlayerRig r = make_player(world, c.anchor);
         r.slider->set_value(c.slider);
-        world.step();  // the first frame resets the flags and sets the request
+        world.step();                                 // the first frame resets the flags and sets the request
         r.kite->transform().set_position({0, 0, 2});  // undo any drift: the distance stays exact
         Kite_Fly::Kite_Patch = c.patch;
         if (c.patch == 1.0f) {

@@ -11,12 +11,12 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/aio_ads_manager.h"
+#include "game/ads_fixture.h"
 #include "game/analytics/gameanalytics_init_script.h"
 #include "game/home/home_screen.h"
 #include "game/home/special_reward_manager.h"
 #include "game/home/welcome_bonus_free.h"
 #include "game/state/prefs_keys.h"
-#include "game/ads_fixture.h"
 
 namespace {
 

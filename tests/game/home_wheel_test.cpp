@@ -9,11 +9,11 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/aio_ads_manager.h"
+#include "game/ads_fixture.h"
 #include "game/home/fortune_wheel_manager.h"
 #include "game/home/home_screen.h"
 #include "game/shell/sound_manager.h"
 #include "game/state/prefs_keys.h"
-#include "game/ads_fixture.h"
 
 namespace {
 

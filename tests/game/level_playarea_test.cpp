@@ -38,8 +38,7 @@ class LevelTest : public ::testing::Test {
 protected:
     LevelTest() {
         fresh_level::reset_level_flags();
-        for (const char* s : {"Home", "Loading", "Kite_Fly"})
-            w.register_scene(s, 0, [](World&) {});
+        for (const char* s : {"Home", "Loading", "Kite_Fly"}) w.register_scene(s, 0, [](World&) {});
         w.load_scene_now("Kite_Fly");
         prefs().set_int(keys::M_LEVEL_NO, 1);
         prefs().set_int(keys::SelectedWeather, 1);
@@ -383,13 +382,13 @@ TEST_P(LevelWeather, UsesTheNearestSky) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, LevelWeather,
                          ::testing::Values(WeatherCase{INT_MIN, 0}, WeatherCase{-1, 0}, WeatherCase{0, 0},
-                                           WeatherCase{1, 0}, WeatherCase{2, 1}, WeatherCase{3, 2},
-                                           WeatherCase{4, 2}, WeatherCase{INT_MAX, 2}));
+                                           WeatherCase{1, 0}, WeatherCase{2, 1}, WeatherCase{3, 2}, WeatherCase{4, 2},
+                                           WeatherCase{INT_MAX, 2}));
 
 TEST(LevelTarget, ALevelOutsideTheListUsesTheNearestEntry) {
     const std::vector<float> targets{3, 5, 8};
-    const std::vector<std::pair<int, float>> cases{{INT_MIN, 3}, {-4, 3}, {0, 3}, {1, 3}, {2, 5},
-                                                   {3, 8},       {12, 8}, {INT_MAX, 8}};
+    const std::vector<std::pair<int, float>> cases{{INT_MIN, 3}, {-4, 3}, {0, 3},  {1, 3},
+                                                   {2, 5},       {3, 8},  {12, 8}, {INT_MAX, 8}};
     for (const auto& [level, target] : cases) EXPECT_EQ(PlayArea::level_target(targets, level), target) << level;
     EXPECT_EQ(PlayArea::level_target({}, 1), 0.0f);
 }

@@ -37,7 +37,8 @@ TEST(Share, BuildsTheSendIntentStepByStepAndStartsItDirectly) {
         "static android.content.Intent.EXTRA_SUBJECT",
         "call Intent.putExtra(android.intent.extra.SUBJECT, Kite Fight)",
         "static android.content.Intent.EXTRA_TEXT",
-        "call Intent.putExtra(android.intent.extra.TEXT, https://store.example/store/apps/details?id=com.kitegame.kitefight\n"
+        "call Intent.putExtra(android.intent.extra.TEXT, "
+        "https://store.example/store/apps/details?id=com.kitegame.kitefight\n"
         " Free Download Now and Enjoy..)",
         "static engine.android.Player.currentActivity",
         "call Activity.startActivity(object#1)",
@@ -48,7 +49,8 @@ TEST(Share, BuildsTheSendIntentStepByStepAndStartsItDirectly) {
     EXPECT_EQ(r.action, "android.intent.action.SEND");
     EXPECT_EQ(r.mime_type, "text/plain");
     EXPECT_EQ(r.subject, "Kite Fight");
-    EXPECT_EQ(r.text, "https://store.example/store/apps/details?id=com.kitegame.kitefight\n Free Download Now and Enjoy..");
+    EXPECT_EQ(r.text,
+              "https://store.example/store/apps/details?id=com.kitegame.kitefight\n Free Download Now and Enjoy..");
     EXPECT_EQ(s.share->last_body(), r.text);
     EXPECT_TRUE(r.chooser_title.empty()) << "no chooser around it";
 }
@@ -71,7 +73,8 @@ TEST(Share, RateOpensTheDetailsPageAndSilencesThePromptForGood) {
     s.w.end_build();
     s.w.step();
     s.share->BT_RateUS();
-    EXPECT_EQ(s.device().opened_urls, std::vector<std::string>{"https://store.example/store/apps/details?id=com.kitegame.kitefight"});
+    EXPECT_EQ(s.device().opened_urls,
+              std::vector<std::string>{"https://store.example/store/apps/details?id=com.kitegame.kitefight"});
     EXPECT_EQ(s.w.prefs().get_int(keys::RateUS_Click), 1);
     s.w.prefs().set_int(keys::RateDialog_Open, 1);
     home->Check_Rate_Dialog();
@@ -82,7 +85,8 @@ TEST(Share, MoreGamesPassesTheCompanyNameUnchanged) {
     ShareWorld s;
     s.device().identity.company_name = "Kite Game Studio";
     s.share->BT_MoreGame();
-    EXPECT_EQ(s.device().opened_urls, std::vector<std::string>{"https://store.example/store/apps/developer?id=Kite Game Studio"});
+    EXPECT_EQ(s.device().opened_urls,
+              std::vector<std::string>{"https://store.example/store/apps/developer?id=Kite Game Studio"});
 }
 
 }  // namespace

@@ -64,14 +64,21 @@ struct EffectCase {
 };
 const EffectCase kEffects[] = {
     {"BT_CLICK_Sound", [](Sound_Manager& m) { m.BT_CLICK_Sound(); }, [](Sound_Manager& m) { return m.BT_Sound.get(); }},
-    {"Alert_Open_Sound", [](Sound_Manager& m) { m.Alert_Open_Sound(); }, [](Sound_Manager& m) { return m.BT_Sound_2.get(); }},
-    {"BT_BUY_CLICK_Sound", [](Sound_Manager& m) { m.BT_BUY_CLICK_Sound(); }, [](Sound_Manager& m) { return m.BT_Buy_Sound.get(); }},
-    {"BT_Spin_CLICK_Sound", [](Sound_Manager& m) { m.BT_Spin_CLICK_Sound(); }, [](Sound_Manager& m) { return m.BT_SpinWheel.get(); }},
-    {"LVL_Complete_Sound", [](Sound_Manager& m) { m.LVL_Complete_Sound(); }, [](Sound_Manager& m) { return m.LVL_Complete.get(); }},
-    {"GameOver_Sound", [](Sound_Manager& m) { m.GameOver_Sound(); }, [](Sound_Manager& m) { return m.GAME_OVER.get(); }},
-    {"PointCollect_Sound", [](Sound_Manager& m) { m.PointCollect_Sound(); }, [](Sound_Manager& m) { return m.POINT_Collect_S.get(); }},
+    {"Alert_Open_Sound", [](Sound_Manager& m) { m.Alert_Open_Sound(); },
+     [](Sound_Manager& m) { return m.BT_Sound_2.get(); }},
+    {"BT_BUY_CLICK_Sound", [](Sound_Manager& m) { m.BT_BUY_CLICK_Sound(); },
+     [](Sound_Manager& m) { return m.BT_Buy_Sound.get(); }},
+    {"BT_Spin_CLICK_Sound", [](Sound_Manager& m) { m.BT_Spin_CLICK_Sound(); },
+     [](Sound_Manager& m) { return m.BT_SpinWheel.get(); }},
+    {"LVL_Complete_Sound", [](Sound_Manager& m) { m.LVL_Complete_Sound(); },
+     [](Sound_Manager& m) { return m.LVL_Complete.get(); }},
+    {"GameOver_Sound", [](Sound_Manager& m) { m.GameOver_Sound(); },
+     [](Sound_Manager& m) { return m.GAME_OVER.get(); }},
+    {"PointCollect_Sound", [](Sound_Manager& m) { m.PointCollect_Sound(); },
+     [](Sound_Manager& m) { return m.POINT_Collect_S.get(); }},
     {"Horn_Sound", [](Sound_Manager& m) { m.Horn_Sound(); }, [](Sound_Manager& m) { return m.Horn_S.get(); }},
-    {"ClockAlert_Sound", [](Sound_Manager& m) { m.ClockAlert_Sound(); }, [](Sound_Manager& m) { return m.Clock.get(); }},
+    {"ClockAlert_Sound", [](Sound_Manager& m) { m.ClockAlert_Sound(); },
+     [](Sound_Manager& m) { return m.Clock.get(); }},
 };
 
 class SoundManagerTest : public ::testing::Test {
@@ -90,7 +97,11 @@ protected:
 
 TEST_F(SoundManagerTest, EffectSwitchHasInvertedSense) {
     // Missing key reads 0 = on; any other value, even negative, is off.
-    struct Case { bool write; int value; bool plays; };
+    struct Case {
+        bool write;
+        int value;
+        bool plays;
+    };
     const Case cases[] = {{false, 0, true}, {true, 0, true}, {true, 1, false}, {true, -1, false}, {true, 100, false}};
     for (const Case& c : cases) {
         if (c.write) prefs().set_int(keys::SOUND, c.value);
@@ -234,7 +245,12 @@ TEST_F(SoundManagerTest, AFullSpinCountStaysFull) {
 }
 
 TEST_F(SoundManagerTest, CompletedVideoThatWasNotForTheWheelIsConsumedSilently) {
-    struct Case { int completed; int call; int spins_after; int completed_after; };
+    struct Case {
+        int completed;
+        int call;
+        int spins_after;
+        int completed_after;
+    };
     const Case cases[] = {{1, 0, 0, 0}, {1, 2, 0, 0}, {2, 1, 0, 2}, {0, 1, 0, 0}};
     for (const Case& c : cases) {
         prefs().set_int(keys::TOTAL_SPIN, 0);
@@ -248,7 +264,11 @@ TEST_F(SoundManagerTest, CompletedVideoThatWasNotForTheWheelIsConsumedSilently) 
 }
 
 TEST_F(SoundManagerTest, CoolDownTickAtOneOrBelowStoresZeroAndEnds) {
-    struct Case { int start; int after_one; int after_two; };
+    struct Case {
+        int start;
+        int after_one;
+        int after_two;
+    };
     const Case cases[] = {{1, 0, 0}, {0, 0, 0}, {-5, 0, 0}, {2, 1, 0}};
     for (const Case& c : cases) {
         m->stop_routines();

@@ -28,26 +28,26 @@ TEST(StoredMath, SaturatesAtBothEndsAndIsExactInside) {
         int a, b, want;
     };
     const Case cases[] = {
-        {'+', kMax, 1, kMax},            // the coin total at the top, plus a payout
+        {'+', kMax, 1, kMax},  // the coin total at the top, plus a payout
         {'+', kMax, 24, kMax},
-        {'+', kMax - 1, 1, kMax},        // reaches the top exactly, not one short
+        {'+', kMax - 1, 1, kMax},  // reaches the top exactly, not one short
         {'+', kMax - 24, 24, kMax},
         {'+', kMax, kMax, kMax},
         {'+', kMin, -1, kMin},
         {'+', kMin, kMin, kMin},
-        {'+', kMax, kMin, -1},           // opposite signs never saturate
+        {'+', kMax, kMin, -1},  // opposite signs never saturate
         {'+', kMin, 15, kMin + 15},
         {'+', 100, 15, 115},
         {'+', 0, 0, 0},
-        {'-', kMin, 1, kMin},            // the kite number at the bottom, minus one
+        {'-', kMin, 1, kMin},  // the kite number at the bottom, minus one
         {'-', kMin + 1, 1, kMin},
         {'-', kMin, -1, kMin + 1},
-        {'-', 0, kMin, kMax},            // minus the bottom overshoots the top by one
+        {'-', 0, kMin, kMax},  // minus the bottom overshoots the top by one
         {'-', -1, kMin, kMax},
         {'-', kMax, -1, kMax},
         {'-', kMax, kMax, 0},
         {'-', 97, 1, 96},
-        {'*', kMax, 3, kMax},            // a tripled reward on a full purse
+        {'*', kMax, 3, kMax},  // a tripled reward on a full purse
         {'*', kMin, 3, kMin},
         {'*', kMin, -1, kMax},
         {'*', kMax, -1, kMin + 1},
@@ -57,7 +57,9 @@ TEST(StoredMath, SaturatesAtBothEndsAndIsExactInside) {
         {'*', kMax, 0, 0},
     };
     for (const Case& c : cases) {
-        const int got = c.op == '+' ? stored::add(c.a, c.b) : c.op == '-' ? stored::sub(c.a, c.b) : stored::mul(c.a, c.b);
+        const int got = c.op == '+'   ? stored::add(c.a, c.b)
+                        : c.op == '-' ? stored::sub(c.a, c.b)
+                                      : stored::mul(c.a, c.b);
         EXPECT_EQ(got, c.want) << c.a << ' ' << c.op << ' ' << c.b;
     }
     static_assert(stored::add(kMax, 1) == kMax, "usable in constant expressions");
@@ -77,11 +79,7 @@ TEST(StoredMath, CoinCreditOnAFullPurseStaysFull) {
         int stored, payout, want;
     };
     const Case cases[] = {
-        {kMax, 24, kMax},
-        {kMax - 10, 15, kMax},
-        {kMax - 15, 15, kMax},
-        {kMin, 15, kMin + 15},
-        {100, 20, 120},
+        {kMax, 24, kMax}, {kMax - 10, 15, kMax}, {kMax - 15, 15, kMax}, {kMin, 15, kMin + 15}, {100, 20, 120},
     };
     for (const Case& c : cases) {
         World w;

@@ -11,7 +11,11 @@
 using namespace engine;
 
 TEST(ComposedKeys, AreBuiltFromTheKiteNumberInDecimal) {
-    struct Case { int n; keys::KiteKey kind; const char* want; };
+    struct Case {
+        int n;
+        keys::KiteKey kind;
+        const char* want;
+    };
     const Case cases[] = {
         {7, keys::KiteKey::Buy, "M_KITE_7_BUY"},
         {12, keys::KiteKey::WatchVideo, "M_KITE_12_WATCHVIDEO"},

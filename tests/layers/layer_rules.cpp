@@ -72,7 +72,8 @@ std::optional<std::string> crossing(std::string_view file, std::string_view targ
     if (from.layer.empty()) return std::nullopt;
     if (!may_use(from.layer, to.layer)) return from.layer + " may not include " + to.layer;
     if (from.layer != "engine") return std::nullopt;
-    if (from.module == "math" && to.module != "math") return std::string("engine/math includes nothing else of the engine");
+    if (from.module == "math" && to.module != "math")
+        return std::string("engine/math includes nothing else of the engine");
     if (from.module == "core" && to.module != "core" && to.module != "math")
         return std::string("engine/core includes only engine/core and engine/math");
     if (to.module == "backend" && from.module != "backend")

@@ -2,8 +2,8 @@
 // the render pass draws it: the prize under the pointer at each resting angle of the payout.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -135,7 +135,9 @@ TEST_F(HomeSceneTest, ShareShowsTheTextOnTheDesktopAndRateOpensTheStore) {
     EXPECT_FALSE(shown(w, n::kShareDialog));
     tap(n::kRateButton);
     ASSERT_EQ(w.test_device().opened_urls.size(), 1u);
-    EXPECT_EQ(w.test_device().opened_urls[0].rfind(home::default_tuning().store_link_base + "/store/apps/details?id=", 0), 0u);
+    EXPECT_EQ(
+        w.test_device().opened_urls[0].rfind(home::default_tuning().store_link_base + "/store/apps/details?id=", 0),
+        0u);
     EXPECT_EQ(prefs().get_int(keys::RateUS_Click), 1);
 }
 
@@ -157,6 +159,5 @@ TEST_F(HomeSceneTest, WithNoAdServiceTheVideoButtonsSaySoPlainly) {
     w.run_seconds(2.0, kDt);
     EXPECT_FALSE(shown(w, n::kWheelNoVideo)) << "and the notice goes by itself";
 }
-
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "scenes/home/decor.h"
 #include "scenes/home/names.h"
 #include "scenes/home/tuning.h"
-#include "scenes/registry.h"
 #include "scenes/home_fixture.h"
+#include "scenes/registry.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ TEST_F(HomeSceneTest, BackKeyOverTheBareHomeOpensTheQuitDialogWithAClick) {
 TEST_F(HomeSceneTest, BackKeyWithADialogUp) {
     struct Case {
         const char* name;
-        const char* dialog;      // opened before the key
-        bool stays_open;         // the dialog after the key
+        const char* dialog;  // opened before the key
+        bool stays_open;     // the dialog after the key
     };
     const std::vector<Case> cases = {
         {"settings close, nothing else", n::kSettingDialog, false},

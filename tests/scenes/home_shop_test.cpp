@@ -95,7 +95,7 @@ TEST_F(ShopTest, TheEndsOfTheCarouselStopThere) {
     EXPECT_EQ(screen()->shown_kite(), 96);
     EXPECT_FALSE(usable(n::kShopNext));
     EXPECT_TRUE(usable(n::kShopPrev));
-    tap(n::kShopNext);  // greyed: the tap does nothing
+    tap(n::kShopNext);      // greyed: the tap does nothing
     screen()->Kite_Next();  // and the step itself only clicks and sets the buttons
     EXPECT_EQ(screen()->shown_kite(), 96);
     EXPECT_EQ(screen()->Kite_Cur_Number->text, "96/96");

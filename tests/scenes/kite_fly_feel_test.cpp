@@ -13,14 +13,14 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/flight/kite_fly.h"
+#include "game/level/playarea.h"
 #include "game/shell/scale_animation.h"
 #include "game/state/prefs_keys.h"
-#include "game/level/playarea.h"
 #include "scenes/kite_fly/camera_follow.h"
 #include "scenes/kite_fly/city.h"
 #include "scenes/kite_fly/hud_controls.h"
-#include "scenes/kite_fly/roof_rest.h"
 #include "scenes/kite_fly/names.h"
+#include "scenes/kite_fly/roof_rest.h"
 #include "scenes/kite_fly/tuning.h"
 #include "scenes/registry.h"
 #include "support/fresh_level.h"
@@ -248,8 +248,12 @@ TEST(Rooftops, TheHighestTerraceUnderAPointAndTheLowestBetweenBlocks) {
         float x, z, y;
     };
     const Case cases[] = {
-        {0, 0, -6}, {4, 0, -2}, {6, 2, -2}, {std::nextafter(6.0f, 9.0f), 0, -6},
-        {5, std::nextafter(-5.0f, -9.0f), -6}, {40, 40, -6},
+        {0, 0, -6},
+        {4, 0, -2},
+        {6, 2, -2},
+        {std::nextafter(6.0f, 9.0f), 0, -6},
+        {5, std::nextafter(-5.0f, -9.0f), -6},
+        {40, 40, -6},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(roofs.height_at(c.x, c.z), c.y) << c.x << ", " << c.z;
 }
@@ -387,8 +391,10 @@ TEST(BackKeyPause, LosingTheWindowPausesAndComingBackDoesNotResume) {
     };
     const Case cases[] = {
         {"focus", [](World& w) { w.send_application_focus(false); }, [](World& w) { w.send_application_focus(true); }},
-        {"minimised", [](World& w) { w.send_application_pause(true); }, [](World& w) { w.send_application_pause(false); }},
-        {"both", [](World& w) {
+        {"minimised", [](World& w) { w.send_application_pause(true); },
+         [](World& w) { w.send_application_pause(false); }},
+        {"both",
+         [](World& w) {
              w.send_application_pause(true);
              w.send_application_focus(false);
          },

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -88,7 +88,9 @@ struct Rig {
         khech = find_component<engine::Button>(w, n::kKhechButton);
         dhil = find_component<engine::Button>(w, n::kDhilButton);
     }
-    bool complete() const { return camera && kite && anchor && fly && patch && slider && stick && tap && khech && dhil; }
+    bool complete() const {
+        return camera && kite && anchor && fly && patch && slider && stick && tap && khech && dhil;
+    }
 };
 
 // Pointer input as a finger gives it: positions in the 1280x720 layout.
@@ -148,7 +150,7 @@ struct Contact {
     float gap = 1e9f;         // between the two strings' centre lines
     float along_player = -1;  // 0 at the player's hand, 1 at the kite
     float along_rival = -1;
-    float height = 0;         // world y of the meeting point
+    float height = 0;  // world y of the meeting point
 };
 
 // Sits on the player's string anchor and notes every collider that enters the string, with
@@ -601,8 +603,8 @@ TEST_F(KiteFlyScene, KeysOrShouldersHoldALongerOrShorterString) {
 
 struct SteerCase {
     const char* name;
-    Vec2 stick;   // knob offset, x right, y down, in stick radii
-    Vec3 moves;   // world direction the kite should go
+    Vec2 stick;  // knob offset, x right, y down, in stick radii
+    Vec3 moves;  // world direction the kite should go
     float indicator_z;
 };
 
@@ -812,8 +814,7 @@ TEST_F(KiteFlyScene, FiveMinutesOfPlayHaveRealFightsAndBothKindsOfCut) {
             ++player_cuts;
             if (!fights.empty() && !fights.back().finished && last_patch == 1.0f && Kite_Fly::Kite_Patch == 0.0f)
                 fights.back().player_cut = true;
-            else
-                ++cuts_between_fights;  // a second contact's sequence, resolved after the first
+            else ++cuts_between_fights;  // a second contact's sequence, resolved after the first
             fall_check_at = t + 0.5;
             restart_at = t + 1.5;
         }
@@ -877,11 +878,12 @@ TEST_F(KiteFlyScene, FiveMinutesOfPlayHaveRealFightsAndBothKindsOfCut) {
     RecordProperty("patch_enter", patch_enter);
     RecordProperty("rival_cuts", rival_cuts);
     RecordProperty("player_cuts", player_cuts);
-    std::printf("[ play ] %zu fights (%d with more than one contact), %d contacts (%d from rival strings, %d in "
-                "the air), %d rival cuts, %d player cuts (%d after a fight had ended), %d restarts, %d coin "
-                "pop-ups\n",
-                fights.size(), several_contacts, patch_enter, rival_contacts, in_air, rival_cuts, player_cuts,
-                cuts_between_fights, restarts, coin_popups);
+    std::printf(
+        "[ play ] %zu fights (%d with more than one contact), %d contacts (%d from rival strings, %d in "
+        "the air), %d rival cuts, %d player cuts (%d after a fight had ended), %d restarts, %d coin "
+        "pop-ups\n",
+        fights.size(), several_contacts, patch_enter, rival_contacts, in_air, rival_cuts, player_cuts,
+        cuts_between_fights, restarts, coin_popups);
 
     EXPECT_GE(fights.size(), 10u);
     EXPECT_EQ(contacts, patch_enter) << "every contact is a rival string and gives one log line";

@@ -86,7 +86,11 @@ TEST_F(LoadingSceneTest, EachFrameAddsOneStepWhateverTheFrameTime) {
 }
 
 TEST_F(LoadingSceneTest, MusicSwitchOnRaisesTheListenerAndTheMenuMusicOffLeavesBoth) {
-    struct Case { int music; float listener_after; float menu_after; };
+    struct Case {
+        int music;
+        float listener_after;
+        float menu_after;
+    };
     const Case cases[] = {{0, 1.0f, 0.7f}, {1, 0.35f, 0.0f}, {-3, 0.35f, 0.0f}};
     for (const Case& c : cases) {
         World fw;
@@ -98,7 +102,7 @@ TEST_F(LoadingSceneTest, MusicSwitchOnRaisesTheListenerAndTheMenuMusicOffLeavesB
         fw.step();
         Sound_Manager* m = Sound_Manager::find(fw);
         ASSERT_NE(m, nullptr);
-        m->PlayareaBG_Sound();  // gameplay music on, menu music down
+        m->PlayareaBG_Sound();               // gameplay music on, menu music down
         fw.audio().listener_volume = 0.35f;  // "Set_Volume_Value" 0.7 x 0.5
         fw.prefs().set_int(keys::MUSIC, c.music);
         fw.load_scene(std::string(scenes::Loading));

@@ -32,8 +32,8 @@ protected:
     Log log;
 
     void viewer(Viewer v) {
-        for (const char* n : {admob::kNetwork, max::kNetwork, ironsource::kNetwork, zelvo::kNetwork,
-                              audience_network::kNetwork})
+        for (const char* n :
+             {admob::kNetwork, max::kNetwork, ironsource::kNetwork, zelvo::kNetwork, audience_network::kNetwork})
             net.config(n).viewer = v;
     }
     void fill(const char* network, FillPolicy f) { net.config(network).fill = std::move(f); }
@@ -61,7 +61,9 @@ TEST_F(Networks, AdMobHandsBackOneAdPerLoadAndItShowsOnce) {
     ad->on_ad_impression_recorded = [&] { log.push_back("impression"); };
     ad->on_ad_paid = [&](const admob::AdValue& v) { log.push_back("paid " + v.currency_code); };
     ad->on_ad_full_screen_content_closed = [&] { log.push_back("closed"); };
-    ad->on_ad_full_screen_content_failed = [&](const admob::AdError& e) { log.push_back("failed: " + e.get_message()); };
+    ad->on_ad_full_screen_content_failed = [&](const admob::AdError& e) {
+        log.push_back("failed: " + e.get_message());
+    };
     ad->show();
     EXPECT_FALSE(ad->can_show_ad());
     watch_out();
@@ -134,7 +136,9 @@ TEST_F(Networks, AdMobBannerComesUpOnLoadAndHidesShowsAndGoes) {
 
     fill(admob::kNetwork, FillPolicy::never());
     auto other = ads.create_banner_view("banner", admob::AdSize::Banner, admob::AdPosition::Bottom);
-    other->on_banner_ad_load_failed = [&](const admob::AdError& e) { log.push_back("failed " + std::to_string(e.code)); };
+    other->on_banner_ad_load_failed = [&](const admob::AdError& e) {
+        log.push_back("failed " + std::to_string(e.code));
+    };
     other->load_ad({});
     w.run_frames(60);
     EXPECT_EQ(log.back(), "failed 3");
@@ -149,9 +153,8 @@ TEST_F(Networks, MaxInitialisesLaterAndServesEachFormatByAdUnit) {
     max.rewarded.on_ad_loaded += [&](const std::string& unit, const max::AdInfo&) { log.push_back("loaded " + unit); };
     max.rewarded.on_ad_displayed += [&](const std::string&, const max::AdInfo&) { log.push_back("displayed"); };
     max.rewarded.on_ad_revenue_paid += [&](const std::string&, const max::AdInfo&) { log.push_back("revenue"); };
-    max.rewarded.on_ad_received_reward += [&](const std::string&, const max::Reward&, const max::AdInfo&) {
-        log.push_back("reward");
-    };
+    max.rewarded.on_ad_received_reward +=
+        [&](const std::string&, const max::Reward&, const max::AdInfo&) { log.push_back("reward"); };
     max.rewarded.on_ad_hidden += [&](const std::string&, const max::AdInfo&) { log.push_back("hidden"); };
     max.set_sdk_key("key");
     max.initialize_sdk();
@@ -169,9 +172,8 @@ TEST_F(Networks, MaxInitialisesLaterAndServesEachFormatByAdUnit) {
 TEST_F(Networks, MaxFailuresCarryANamedErrorCode) {
     auto& max = max::max_sdk(w);
     std::vector<std::string> codes;
-    max.interstitial.on_ad_load_failed += [&](const std::string&, const max::ErrorInfo& e) {
-        codes.emplace_back(max::error_code_name(e.code));
-    };
+    max.interstitial.on_ad_load_failed +=
+        [&](const std::string&, const max::ErrorInfo& e) { codes.emplace_back(max::error_code_name(e.code)); };
     max.interstitial.on_ad_display_failed += [&](const std::string&, const max::ErrorInfo& e, const max::AdInfo&) {
         codes.emplace_back(max::error_code_name(e.code));
     };
@@ -214,7 +216,8 @@ TEST_F(Networks, MaxBannerAndMRecAreMadeOnceAndShownOrHiddenByCall) {
 
 TEST_F(Networks, IronSourceKeepsItsOwnRewardedVideoAvailable) {
     auto& is = ironsource::ironsource(w);
-    is.on_rewarded_video_ad_rewarded += [&](const ironsource::Placement& p) { log.push_back("rewarded " + p.reward_name); };
+    is.on_rewarded_video_ad_rewarded +=
+        [&](const ironsource::Placement& p) { log.push_back("rewarded " + p.reward_name); };
     is.validate_integration();
     is.init("app key");
     EXPECT_FALSE(is.is_rewarded_video_available());
@@ -241,9 +244,8 @@ TEST_F(Networks, IronSourceRewardedLoadsThatFailAgainAndAgainAreRetriedForever) 
 
 TEST_F(Networks, IronSourceInterstitialBannerAndPause) {
     auto& is = ironsource::ironsource(w);
-    is.on_interstitial_ad_show_failed += [&](const ironsource::IronSourceError& e) {
-        log.push_back("show failed " + std::to_string(e.get_code()));
-    };
+    is.on_interstitial_ad_show_failed +=
+        [&](const ironsource::IronSourceError& e) { log.push_back("show failed " + std::to_string(e.get_code())); };
     is.on_interstitial_ad_closed += [&] { log.push_back("closed"); };
     is.on_banner_ad_load_failed += [&](const ironsource::IronSourceError&) { log.push_back("banner failed"); };
     is.init("app key");
@@ -277,7 +279,9 @@ class ZelvoListener : public engine::Behaviour,
 public:
     Log heard;
     void OnInitializationComplete() override { heard.push_back("init"); }
-    void OnInitializationFailed(zelvo::InitializationError, const std::string&) override { heard.push_back("init failed"); }
+    void OnInitializationFailed(zelvo::InitializationError, const std::string&) override {
+        heard.push_back("init failed");
+    }
     void OnZelvoAdsAdLoaded(const std::string& p) override { heard.push_back("loaded " + p); }
     void OnZelvoAdsFailedToLoad(const std::string& p, zelvo::LoadError e, const std::string&) override {
         heard.push_back("load failed " + p + " " + std::string(zelvo::error_name(e)));

@@ -164,7 +164,9 @@ struct ShowLog {
         h.clicked = [this] { events.push_back("clicked"); };
         h.reward = [this] { events.push_back("reward"); };
         h.completed = [this](ShowEnd e) {
-            events.push_back(e == ShowEnd::Completed ? "completed" : e == ShowEnd::Skipped ? "skipped" : "closed early");
+            events.push_back(e == ShowEnd::Completed ? "completed"
+                             : e == ShowEnd::Skipped ? "skipped"
+                                                     : "closed early");
         };
         h.closed = [this] { events.push_back("closed"); };
         return h;

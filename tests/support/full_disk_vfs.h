@@ -96,7 +96,9 @@ private:
         [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
             return methods_of(f)->xShmMap(real(f), region, size, extend, out);
         },
-        [](sqlite3_file* f, int offset, int n, int flags) { return methods_of(f)->xShmLock(real(f), offset, n, flags); },
+        [](sqlite3_file* f, int offset, int n, int flags) {
+            return methods_of(f)->xShmLock(real(f), offset, n, flags);
+        },
         [](sqlite3_file* f) { methods_of(f)->xShmBarrier(real(f)); },
         [](sqlite3_file* f, int del) { return methods_of(f)->xShmUnmap(real(f), del); },
         [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return methods_of(f)->xFetch(real(f), at, n, out); },

@@ -34,7 +34,8 @@ void AudioMixer::mix(const AudioSystem& audio, double frame_dt, std::size_t samp
     for (Voice& v : voices_) v.seen = false;
 
     for (const AudioSource* s : audio.sources()) {
-        auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == s && v.life && v.life->alive; });
+        auto it = std::find_if(voices_.begin(), voices_.end(),
+                               [&](const Voice& v) { return v.source == s && v.life && v.life->alive; });
         const float gain = std::clamp(s->volume, 0.0f, 1.0f) * listener;
         if (!s->is_playing() || !s->clip) {
             // A clip that ran out during the frame still owes its last few samples.
@@ -69,7 +70,8 @@ void AudioMixer::mix(const AudioSystem& audio, double frame_dt, std::size_t samp
         it->seen = true;
     }
     // Sources that went away take their voices with them.
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.seen; }), voices_.end());
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.seen; }),
+                  voices_.end());
     for (std::size_t i = 0; i < samples; ++i) dst[i] = std::clamp(dst[i], -1.0f, 1.0f);
 }
 

@@ -25,6 +25,8 @@ void HeadlessBackend::present(const DrawList& list) {
     shot_report_ = offscreen_->take_screenshot_report();
 }
 
-std::optional<ScreenshotReport> HeadlessBackend::take_screenshot_report() { return std::exchange(shot_report_, std::nullopt); }
+std::optional<ScreenshotReport> HeadlessBackend::take_screenshot_report() {
+    return std::exchange(shot_report_, std::nullopt);
+}
 
 }  // namespace engine::sdl

@@ -97,9 +97,7 @@ void InputRouter::update_controller_axes(World& world) {
 void InputRouter::handle(const SDL_Event& e, World& world, AppRequests& req) {
     Input& in = world.input();
     switch (e.type) {
-        case SDL_QUIT:
-            req.quit = true;
-            break;
+        case SDL_QUIT: req.quit = true; break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
@@ -113,7 +111,8 @@ void InputRouter::handle(const SDL_Event& e, World& world, AppRequests& req) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // touches come as fingers
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;  // touches come as fingers
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down == mouse_down_) break;
             mouse_down_ = down;
@@ -130,7 +129,8 @@ void InputRouter::handle(const SDL_Event& e, World& world, AppRequests& req) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 p = window_to_canvas({e.tfinger.x * static_cast<float>(window_w_), e.tfinger.y * static_cast<float>(window_h_)});
+            const Vec2 p = window_to_canvas(
+                {e.tfinger.x * static_cast<float>(window_w_), e.tfinger.y * static_cast<float>(window_h_)});
             const std::int64_t f = static_cast<std::int64_t>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 in.pointer_event({PointerPhase::Down, pointer_id_for(f, true), p});
@@ -167,7 +167,8 @@ void InputRouter::handle(const SDL_Event& e, World& world, AppRequests& req) {
         }
         case SDL_CONTROLLERAXISMOTION: {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = stick_value(e.caxis.value);
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -stick_value(e.caxis.value);  // SDL's y points down
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stick_.y = -stick_value(e.caxis.value);  // SDL's y points down
             else break;
             update_controller_axes(world);
             break;
@@ -176,10 +177,22 @@ void InputRouter::handle(const SDL_Event& e, World& world, AppRequests& req) {
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: dpad_up_ = down; update_controller_axes(world); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dpad_down_ = down; update_controller_axes(world); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpad_left_ = down; update_controller_axes(world); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpad_right_ = down; update_controller_axes(world); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    dpad_up_ = down;
+                    update_controller_axes(world);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    dpad_down_ = down;
+                    update_controller_axes(world);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    dpad_left_ = down;
+                    update_controller_axes(world);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    dpad_right_ = down;
+                    update_controller_axes(world);
+                    break;
                 default: {
                     Key k;
                     if (key_for_button(e.cbutton.button, k)) in.key_event(k, down);
@@ -225,8 +238,7 @@ void InputRouter::handle(const SDL_Event& e, World& world, AppRequests& req) {
                 world.send_application_pause(false);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -11,8 +11,8 @@ void add_notice(DrawList& list, const std::string& text) {
     const float scale = static_cast<float>(list.height) / kCanvasHeight;
     const float font = 24.0f * scale;
     const float h = 46.0f * scale;
-    const float w = std::min(static_cast<float>(list.width) * 0.9f,
-                             (static_cast<float>(text.size()) * 0.6f + 2.0f) * font);
+    const float w =
+        std::min(static_cast<float>(list.width) * 0.9f, (static_cast<float>(text.size()) * 0.6f + 2.0f) * font);
     const float x = (static_cast<float>(list.width) - w) * 0.5f;
     const float y = 96.0f * scale;  // under the distance read-out
     DrawBatch& band = list.add_batch(nullptr, DrawLayer::Ui);

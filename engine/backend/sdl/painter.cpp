@@ -52,7 +52,8 @@ SDL_Texture* Painter::texture_for(const TexturePtr& t) {
             return e.texture;
         }
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_UpdateTexture(tex, nullptr, img.pixels.data(), img.width * 4);
@@ -129,13 +130,16 @@ void Painter::push_triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
     // texture, reading outside it. Halving the sides keeps the same picture (the mapping is
     // affine) and every piece small.
     constexpr float kMaxSide = 256.0f;
-    const float w = std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
-    const float h = std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+    const float w =
+        std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+    const float h =
+        std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
     if (depth < 6 && (w > kMaxSide || h > kMaxSide)) {
         auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
             auto avg = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
             return SDL_Vertex{{(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
-                              {avg(p.color.r, q.color.r), avg(p.color.g, q.color.g), avg(p.color.b, q.color.b), avg(p.color.a, q.color.a)},
+                              {avg(p.color.r, q.color.r), avg(p.color.g, q.color.g), avg(p.color.b, q.color.b),
+                               avg(p.color.a, q.color.a)},
                               {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
         };
         const SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
@@ -204,7 +208,8 @@ void Painter::draw_commands(const DrawList& list) {
         };
         const bool split = tex && software_;
         for (std::size_t k = 0; k + 2 < b.vertices.size(); k += 3) {
-            const SDL_Vertex p = to_vertex(b.vertices[k]), q = to_vertex(b.vertices[k + 1]), r = to_vertex(b.vertices[k + 2]);
+            const SDL_Vertex p = to_vertex(b.vertices[k]), q = to_vertex(b.vertices[k + 1]),
+                             r = to_vertex(b.vertices[k + 2]);
             if (split) {
                 push_triangle(p, q, r, 0);
             } else {

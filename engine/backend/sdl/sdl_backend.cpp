@@ -36,7 +36,9 @@ private:
     bool ok_;
 };
 
-SDL_Surface* make_surface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); }
+SDL_Surface* make_surface(int w, int h) {
+    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+}
 
 Image surface_to_image(SDL_Surface* s) {
     Image img(s->w, s->h);
@@ -107,7 +109,8 @@ public:
         want.format = AUDIO_F32SYS;
         want.channels = 1;
         want.samples = 512;
-        a->dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        a->dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         if (a->dev_ == 0) {
             error = std::string("no sound device: ") + SDL_GetError();
             return nullptr;
@@ -138,7 +141,8 @@ public:
         }
         wide_.assign(mono_.size() * static_cast<std::size_t>(channels_), 0.0f);
         for (std::size_t i = 0; i < mono_.size(); ++i)
-            for (int c = 0; c < channels_; ++c) wide_[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)] = mono_[i];
+            for (int c = 0; c < channels_; ++c)
+                wide_[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)] = mono_[i];
         SDL_QueueAudio(dev_, wide_.data(), static_cast<Uint32>(wide_.size() * sizeof(float)));
     }
 
@@ -160,8 +164,8 @@ struct WindowBackend::Impl {
     std::unique_ptr<Subsystems> pads;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Painter> painter;      // GPU
-    std::unique_ptr<SoftPainter> soft;     // no GPU: our rasterizer into `frame`
+    std::unique_ptr<Painter> painter;   // GPU
+    std::unique_ptr<SoftPainter> soft;  // no GPU: our rasterizer into `frame`
     SDL_Texture* frame = nullptr;
     int frame_w = 0, frame_h = 0;
     bool audio_wanted = false;
@@ -176,9 +180,9 @@ struct WindowBackend::Impl {
     std::string shot_path;
     std::optional<ScreenshotReport> shot_report;
     Uint64 last_present = 0;
-    std::string notice;        // shown over the game until notice_until (SDL ticks, ms)
+    std::string notice;  // shown over the game until notice_until (SDL ticks, ms)
     Uint64 notice_until = 0;
-    DrawList with_notice;      // the frame with the notice added
+    DrawList with_notice;            // the frame with the notice added
     int window_w = 0, window_h = 0;  // the size the picture was last laid out for
 
     ~Impl() {
@@ -214,7 +218,8 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& o, std
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
-    const bool want_gpu = o.renderer == RendererChoice::Gpu || (o.renderer == RendererChoice::Auto && gpu_device_present());
+    const bool want_gpu =
+        o.renderer == RendererChoice::Gpu || (o.renderer == RendererChoice::Auto && gpu_device_present());
     if (want_gpu) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -320,7 +325,8 @@ void WindowBackend::present(const DrawList& frame) {
         Impl& m = *impl_;
         if (!m.frame || m.frame_w != fit.width || m.frame_h != fit.height) {
             if (m.frame) SDL_DestroyTexture(m.frame);
-            m.frame = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
+            m.frame = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fit.width,
+                                        fit.height);
             m.frame_w = fit.width;
             m.frame_h = fit.height;
         }
@@ -375,7 +381,9 @@ void WindowBackend::play_audio(const AudioSystem& audio, double dt) {
 }
 
 void WindowBackend::request_screenshot(std::string path) { impl_->shot_path = std::move(path); }
-std::optional<ScreenshotReport> WindowBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
+std::optional<ScreenshotReport> WindowBackend::take_screenshot_report() {
+    return std::exchange(impl_->shot_report, std::nullopt);
+}
 bool WindowBackend::take_screenshot_key() { return std::exchange(impl_->screenshot_key, false); }
 
 void WindowBackend::toggle_fullscreen() {
@@ -445,9 +453,13 @@ void OffscreenBackend::present(const DrawList& list) {
 }
 
 void OffscreenBackend::request_screenshot(std::string path) { impl_->shot_path = std::move(path); }
-std::optional<ScreenshotReport> OffscreenBackend::take_screenshot_report() { return std::exchange(impl_->shot_report, std::nullopt); }
+std::optional<ScreenshotReport> OffscreenBackend::take_screenshot_report() {
+    return std::exchange(impl_->shot_report, std::nullopt);
+}
 
-bool OffscreenBackend::save_png(const std::string& path, std::string& error) const { return write_png(impl_->surface, path, error); }
+bool OffscreenBackend::save_png(const std::string& path, std::string& error) const {
+    return write_png(impl_->surface, path, error);
+}
 Image OffscreenBackend::pixels() const { return surface_to_image(impl_->surface); }
 SoftPainter& OffscreenBackend::painter() { return *impl_->painter; }
 
@@ -476,9 +488,12 @@ bool draw_with_sdl_renderer(const DrawList& list, Image& out, std::string& error
 
 bool is_software_gl(std::string_view gl_renderer) {
     std::string name(gl_renderer);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    constexpr std::array<std::string_view, 5> kSoftware = {"llvmpipe", "softpipe", "swrast", "software renderer", "swiftshader"};
-    return std::any_of(kSoftware.begin(), kSoftware.end(), [&](std::string_view s) { return name.find(s) != std::string::npos; });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    constexpr std::array<std::string_view, 5> kSoftware = {"llvmpipe", "softpipe", "swrast", "software renderer",
+                                                           "swiftshader"};
+    return std::any_of(kSoftware.begin(), kSoftware.end(),
+                       [&](std::string_view s) { return name.find(s) != std::string::npos; });
 }
 
 bool open_url(std::string_view url) {

@@ -83,7 +83,8 @@ const RasterImage* SoftPainter::string_image(const std::string& text, int px, bo
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
                                                                  static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
-            img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + static_cast<std::size_t>(x)] = premultiply(row[x]);
+            img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + static_cast<std::size_t>(x)] =
+                premultiply(row[x]);
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
@@ -132,7 +133,8 @@ void SoftPainter::draw_range(const DrawList& list, const RasterTarget& target, s
         const DrawBatch& b = list.batches[c.index];
         const RasterImage* img = image_for(b.texture);
         for (std::size_t k = 0; k + 2 < b.vertices.size(); k += 3) {
-            raster_triangle(target, img, to_raster(b.vertices[k]), to_raster(b.vertices[k + 1]), to_raster(b.vertices[k + 2]));
+            raster_triangle(target, img, to_raster(b.vertices[k]), to_raster(b.vertices[k + 1]),
+                            to_raster(b.vertices[k + 2]));
             ++stats_.triangles;
         }
     }
@@ -144,7 +146,8 @@ void SoftPainter::evict() {
     for (auto it = strings_.begin(); it != strings_.end();)
         it = frame_ - it->second.last_used > kKeepFrames ? strings_.erase(it) : std::next(it);
     for (auto it = textures_.begin(); it != textures_.end();)
-        it = (it->second.owner.expired() || frame_ - it->second.last_used > kKeepFrames) ? textures_.erase(it) : std::next(it);
+        it = (it->second.owner.expired() || frame_ - it->second.last_used > kKeepFrames) ? textures_.erase(it)
+                                                                                         : std::next(it);
 }
 
 void SoftPainter::draw(const DrawList& list, const RasterTarget& target) {
@@ -172,8 +175,8 @@ void SoftPainter::draw(const DrawList& list, const RasterTarget& target) {
     std::size_t from = 0;
     auto copy_rows = [&](std::uint32_t* dst, int dst_pitch, const std::uint32_t* src, int src_pitch) {
         for (int y = 0; y < target.height; ++y)
-            std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dst_pitch, src + static_cast<std::ptrdiff_t>(y) * src_pitch,
-                        static_cast<std::size_t>(target.width) * 4);
+            std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dst_pitch,
+                        src + static_cast<std::ptrdiff_t>(y) * src_pitch, static_cast<std::size_t>(target.width) * 4);
     };
     if (cache_enabled_ && lead > 0 && ((!valid && stable > 0) || (valid && stable > cached_hashes_.size() + 4))) {
         // Settled for two frames: draw it once more and keep the picture.

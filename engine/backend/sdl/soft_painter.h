@@ -59,7 +59,7 @@ private:
     Stats stats_;
 
     bool cache_enabled_ = true;
-    std::vector<std::uint32_t> cache_;          // the picture after the cached batches
+    std::vector<std::uint32_t> cache_;  // the picture after the cached batches
     int cache_w_ = 0, cache_h_ = 0;
     std::vector<std::uint64_t> cached_hashes_;  // the batches that picture holds
     std::vector<std::uint64_t> last_hashes_;    // the previous frame's leading batches

@@ -15,8 +15,8 @@ using blend::mul8;
 constexpr int kChunk = 64;
 
 struct Span {
-    std::int32_t u, v, du, dv;          // texel units, 16.16
-    std::int32_t r, g, b, a;            // colour 0..255, 16.16
+    std::int32_t u, v, du, dv;  // texel units, 16.16
+    std::int32_t r, g, b, a;    // colour 0..255, 16.16
     std::int32_t dr, dg, db, da;
 };
 
@@ -91,8 +91,8 @@ void shaded_span(std::uint32_t* px, int n, const RasterImage* img, Span s) {
 
 void flat_span(std::uint32_t* px, int n, const Span& s) {
     const auto ca = static_cast<std::uint32_t>(s.a >> 16);
-    const std::uint32_t rgb = (static_cast<std::uint32_t>(s.r >> 16) << 16) | (static_cast<std::uint32_t>(s.g >> 16) << 8) |
-                              static_cast<std::uint32_t>(s.b >> 16);
+    const std::uint32_t rgb = (static_cast<std::uint32_t>(s.r >> 16) << 16) |
+                              (static_cast<std::uint32_t>(s.g >> 16) << 8) | static_cast<std::uint32_t>(s.b >> 16);
     if (ca >= 255) {
         std::fill_n(px, n, 0xFF000000u | rgb);
         return;
@@ -104,8 +104,10 @@ void flat_span(std::uint32_t* px, int n, const Span& s) {
 // Whether every texel a span visits lies inside the picture.
 bool inside(const RasterImage& img, const Span& s, int n) {
     const std::int64_t u0 = s.u, v0 = s.v;
-    const std::int64_t u1 = u0 + static_cast<std::int64_t>(s.du) * (n - 1), v1 = v0 + static_cast<std::int64_t>(s.dv) * (n - 1);
-    const std::int64_t wmax = static_cast<std::int64_t>(img.width) << 16, hmax = static_cast<std::int64_t>(img.height) << 16;
+    const std::int64_t u1 = u0 + static_cast<std::int64_t>(s.du) * (n - 1),
+                       v1 = v0 + static_cast<std::int64_t>(s.dv) * (n - 1);
+    const std::int64_t wmax = static_cast<std::int64_t>(img.width) << 16, hmax = static_cast<std::int64_t>(img.height)
+                                                                                 << 16;
     return std::min(u0, u1) >= 0 && std::max(u0, u1) < wmax && std::min(v0, v1) >= 0 && std::max(v0, v1) < hmax;
 }
 
@@ -114,7 +116,7 @@ bool inside(const RasterImage& img, const Span& s, int n) {
 // covers, else in double. Clipped near-plane vertices can lie far outside the screen.
 class RowValue {
 public:
-    static constexpr double kOne = 4294967296.0;  // 2^32
+    static constexpr double kOne = 4294967296.0;    // 2^32
     static constexpr double kRange = 1073741824.0;  // 2^30: fixed point holds it with room to step
 
     RowValue() = default;
@@ -143,8 +145,9 @@ public:
     }
     // 16.16 fixed point at `dx_offset` pixels along a gradient of `dx` (also 16.16).
     std::int32_t at(std::int64_t dx_offset, std::int64_t dx) const {
-        const std::int64_t v = fixed_ ? (f_ >> 16) + dx_offset * dx
-                                      : static_cast<std::int64_t>(std::clamp(d_ * 65536.0, -4.0e18, 4.0e18)) + dx_offset * dx;
+        const std::int64_t v =
+            fixed_ ? (f_ >> 16) + dx_offset * dx
+                   : static_cast<std::int64_t>(std::clamp(d_ * 65536.0, -4.0e18, 4.0e18)) + dx_offset * dx;
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
     }
 
@@ -170,8 +173,10 @@ RasterImage halved(const RasterImage& src) {
     r.opaque = src.opaque;
     r.pixels.resize(static_cast<std::size_t>(r.width) * r.height);
     for (int y = 0; y < r.height; ++y) {
-        const std::uint32_t* row0 = src.pixels.data() + static_cast<std::ptrdiff_t>(std::min(2 * y, src.height - 1)) * src.width;
-        const std::uint32_t* row1 = src.pixels.data() + static_cast<std::ptrdiff_t>(std::min(2 * y + 1, src.height - 1)) * src.width;
+        const std::uint32_t* row0 =
+            src.pixels.data() + static_cast<std::ptrdiff_t>(std::min(2 * y, src.height - 1)) * src.width;
+        const std::uint32_t* row1 =
+            src.pixels.data() + static_cast<std::ptrdiff_t>(std::min(2 * y + 1, src.height - 1)) * src.width;
         for (int x = 0; x < r.width; ++x) {
             const int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
             const std::uint32_t q[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
@@ -295,8 +300,10 @@ void raster_triangle(const RasterTarget& t, const RasterImage* img, const Raster
         const RasterVertex& top = p.y < q.y ? p : q;
         const RasterVertex& bot = p.y < q.y ? q : p;
         const double slope = (static_cast<double>(bot.x) - top.x) / (static_cast<double>(bot.y) - top.y);
-        const int r0 = std::clamp(static_cast<int>(std::ceil(std::clamp<double>(top.y, -1.0, t.height + 1.0) - 0.5)), y_begin, y_end);
-        const int r1 = std::clamp(static_cast<int>(std::ceil(std::clamp<double>(bot.y, -1.0, t.height + 1.0) - 0.5)), y_begin, y_end);
+        const int r0 = std::clamp(static_cast<int>(std::ceil(std::clamp<double>(top.y, -1.0, t.height + 1.0) - 0.5)),
+                                  y_begin, y_end);
+        const int r1 = std::clamp(static_cast<int>(std::ceil(std::clamp<double>(bot.y, -1.0, t.height + 1.0) - 0.5)),
+                                  y_begin, y_end);
         if (r0 >= r1) continue;
         edges[ne++] = {r0, r1, RowValue(top.x + (r0 + 0.5 - top.y) * slope, slope, r1 - r0)};
     }

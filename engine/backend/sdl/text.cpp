@@ -29,9 +29,10 @@ FontPaths find_fonts(std::string& error) {
         const std::string bold = d + "/DejaVuSans-Bold.ttf";
         if (file_exists(regular)) return {regular, file_exists(bold) ? bold : regular};
     }
-    error = "The game's font (DejaVu Sans) is missing: it was looked for at "
-            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf. Install the fonts-dejavu-core package, "
-            "or set KITE_FONT_DIR to a folder that holds DejaVuSans.ttf.";
+    error =
+        "The game's font (DejaVu Sans) is missing: it was looked for at "
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf. Install the fonts-dejavu-core package, "
+        "or set KITE_FONT_DIR to a folder that holds DejaVuSans.ttf.";
     return {};
 }
 

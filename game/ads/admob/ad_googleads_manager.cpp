@@ -167,7 +167,8 @@ void AD_GoogleAds_Manager::RequestAndLoadInterstitialAd() {
                 if (auto* x = self.get()) x->PrintStatus("Interstitial ad recorded a click.");
             };
             ad->on_ad_full_screen_content_failed = [self](const admob::AdError& e) {
-                if (auto* x = self.get()) x->PrintStatus("Interstitial ad failed to show with error: " + e.get_message());
+                if (auto* x = self.get())
+                    x->PrintStatus("Interstitial ad failed to show with error: " + e.get_message());
             };
             ad->on_ad_paid = [self](const admob::AdValue& v) {
                 if (auto* x = self.get()) x->PrintStatus(paid_line("Interstitial ad received a paid event.", v));
@@ -193,45 +194,46 @@ void AD_GoogleAds_Manager::DestroyInterstitialAd() {
 
 void AD_GoogleAds_Manager::RequestAndLoadRewardedAd() {
     engine::Ref<AD_GoogleAds_Manager> self(this);
-    sdk_ads().load_rewarded(
-        adUnitId_RWD_Video, CreateAdRequest(),
-        [self](std::shared_ptr<admob::RewardedAd> ad, std::optional<admob::AdError> error) {
-            AD_GoogleAds_Manager* m = self.get();
-            if (!m) return;
-            if (error) {
-                m->PrintStatus("Rewarded ad failed to load with error: " + error->get_message());
-                m->IS_Video_Loaded = false;
-                return;
-            }
-            if (!ad) {
-                m->PrintStatus("Rewarded ad failed to load.");
-                return;
-            }
-            m->PrintStatus("Rewarded ad loaded.");
-            m->rewardedAd = ad;
-            m->IS_Video_Loaded = true;
-            ad->on_ad_full_screen_content_opened = [self] {
-                if (auto* x = self.get()) x->PrintStatus("Rewarded ad opening.");
-            };
-            ad->on_ad_full_screen_content_closed = [self] {
-                if (auto* x = self.get()) {
-                    x->PrintStatus("Rewarded ad closed.");
-                    x->Call_For_Ads_Preload();
-                }
-            };
-            ad->on_ad_impression_recorded = [self] {
-                if (auto* x = self.get()) x->PrintStatus("Rewarded ad recorded an impression.");
-            };
-            ad->on_ad_clicked = [self] {
-                if (auto* x = self.get()) x->PrintStatus("Rewarded ad recorded a click.");
-            };
-            ad->on_ad_full_screen_content_failed = [self](const admob::AdError& e) {
-                if (auto* x = self.get()) x->PrintStatus("Rewarded ad failed to show with error: " + e.get_message());
-            };
-            ad->on_ad_paid = [self](const admob::AdValue& v) {
-                if (auto* x = self.get()) x->PrintStatus(paid_line("Rewarded ad received a paid event.", v));
-            };
-        });
+    sdk_ads().load_rewarded(adUnitId_RWD_Video, CreateAdRequest(),
+                            [self](std::shared_ptr<admob::RewardedAd> ad, std::optional<admob::AdError> error) {
+                                AD_GoogleAds_Manager* m = self.get();
+                                if (!m) return;
+                                if (error) {
+                                    m->PrintStatus("Rewarded ad failed to load with error: " + error->get_message());
+                                    m->IS_Video_Loaded = false;
+                                    return;
+                                }
+                                if (!ad) {
+                                    m->PrintStatus("Rewarded ad failed to load.");
+                                    return;
+                                }
+                                m->PrintStatus("Rewarded ad loaded.");
+                                m->rewardedAd = ad;
+                                m->IS_Video_Loaded = true;
+                                ad->on_ad_full_screen_content_opened = [self] {
+                                    if (auto* x = self.get()) x->PrintStatus("Rewarded ad opening.");
+                                };
+                                ad->on_ad_full_screen_content_closed = [self] {
+                                    if (auto* x = self.get()) {
+                                        x->PrintStatus("Rewarded ad closed.");
+                                        x->Call_For_Ads_Preload();
+                                    }
+                                };
+                                ad->on_ad_impression_recorded = [self] {
+                                    if (auto* x = self.get()) x->PrintStatus("Rewarded ad recorded an impression.");
+                                };
+                                ad->on_ad_clicked = [self] {
+                                    if (auto* x = self.get()) x->PrintStatus("Rewarded ad recorded a click.");
+                                };
+                                ad->on_ad_full_screen_content_failed = [self](const admob::AdError& e) {
+                                    if (auto* x = self.get())
+                                        x->PrintStatus("Rewarded ad failed to show with error: " + e.get_message());
+                                };
+                                ad->on_ad_paid = [self](const admob::AdValue& v) {
+                                    if (auto* x = self.get())
+                                        x->PrintStatus(paid_line("Rewarded ad received a paid event.", v));
+                                };
+                            });
 }
 
 void AD_GoogleAds_Manager::ShowRewardedAd() {
@@ -274,46 +276,47 @@ void AD_GoogleAds_Manager::RequestAndLoadAppOpenAd() {
         appOpenAd.reset();
     }
     engine::Ref<AD_GoogleAds_Manager> self(this);
-    sdk_ads().load_app_open(
-        adUnitId_AppOpen, admob::ScreenOrientation::Portrait, CreateAdRequest(),
-        [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
-            AD_GoogleAds_Manager* m = self.get();
-            if (!m) return;
-            if (error) {
-                m->PrintStatus("App open ad failed to load with error: " + error->get_message());
-                return;
-            }
-            if (!ad) {
-                // An empty answer is asked again at once, without limit.
-                m->PrintStatus("App open ad failed to load.");
-                m->RequestAndLoadAppOpenAd();
-                return;
-            }
-            m->PrintStatus("App Open ad loaded. Please background the app and return.");
-            m->appOpenAd = ad;
-            m->appOpenExpireTime = m->local_now() + kAppOpenTimeoutSeconds;
-            ad->on_ad_full_screen_content_opened = [self] {
-                if (auto* x = self.get()) x->PrintStatus("App open ad opened.");
-            };
-            ad->on_ad_full_screen_content_closed = [self] {
-                if (auto* x = self.get()) {
-                    x->PrintStatus("App open ad closed.");
-                    x->RequestAndLoadAppOpenAd();
-                }
-            };
-            ad->on_ad_impression_recorded = [self] {
-                if (auto* x = self.get()) x->PrintStatus("App open ad recorded an impression.");
-            };
-            ad->on_ad_clicked = [self] {
-                if (auto* x = self.get()) x->PrintStatus("App open ad recorded a click.");
-            };
-            ad->on_ad_full_screen_content_failed = [self](const admob::AdError& e) {
-                if (auto* x = self.get()) x->PrintStatus("App open ad failed to show with error: " + e.get_message());
-            };
-            ad->on_ad_paid = [self](const admob::AdValue& v) {
-                if (auto* x = self.get()) x->PrintStatus(paid_line("App open ad received a paid event.", v));
-            };
-        });
+    sdk_ads().load_app_open(adUnitId_AppOpen, admob::ScreenOrientation::Portrait, CreateAdRequest(),
+                            [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
+                                AD_GoogleAds_Manager* m = self.get();
+                                if (!m) return;
+                                if (error) {
+                                    m->PrintStatus("App open ad failed to load with error: " + error->get_message());
+                                    return;
+                                }
+                                if (!ad) {
+                                    // An empty answer is asked again at once, without limit.
+                                    m->PrintStatus("App open ad failed to load.");
+                                    m->RequestAndLoadAppOpenAd();
+                                    return;
+                                }
+                                m->PrintStatus("App Open ad loaded. Please background the app and return.");
+                                m->appOpenAd = ad;
+                                m->appOpenExpireTime = m->local_now() + kAppOpenTimeoutSeconds;
+                                ad->on_ad_full_screen_content_opened = [self] {
+                                    if (auto* x = self.get()) x->PrintStatus("App open ad opened.");
+                                };
+                                ad->on_ad_full_screen_content_closed = [self] {
+                                    if (auto* x = self.get()) {
+                                        x->PrintStatus("App open ad closed.");
+                                        x->RequestAndLoadAppOpenAd();
+                                    }
+                                };
+                                ad->on_ad_impression_recorded = [self] {
+                                    if (auto* x = self.get()) x->PrintStatus("App open ad recorded an impression.");
+                                };
+                                ad->on_ad_clicked = [self] {
+                                    if (auto* x = self.get()) x->PrintStatus("App open ad recorded a click.");
+                                };
+                                ad->on_ad_full_screen_content_failed = [self](const admob::AdError& e) {
+                                    if (auto* x = self.get())
+                                        x->PrintStatus("App open ad failed to show with error: " + e.get_message());
+                                };
+                                ad->on_ad_paid = [self](const admob::AdValue& v) {
+                                    if (auto* x = self.get())
+                                        x->PrintStatus(paid_line("App open ad received a paid event.", v));
+                                };
+                            });
 }
 
 bool AD_GoogleAds_Manager::IsAppOpenAdAvailable() const {
@@ -374,30 +377,29 @@ void AD_GoogleAds_Manager::LoadAd() {
     PrintStatus("REQUEST OPEN ADS");
     DestroyAppOpenAd();
     engine::Ref<AD_GoogleAds_Manager> self(this);
-    sdk_ads().load_app_open(
-        adUnitId_AppOpen, admob::ScreenOrientation::Portrait, CreateAdRequest(),
-        [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
-            AD_GoogleAds_Manager* m = self.get();
-            if (!m) return;
-            if (error) {
-                m->PrintStatus("App open ad failed to load with error: " + error->get_message());
-                return;
-            }
-            if (!ad) {
-                m->PrintStatus("App open ad failed to load.");
-                m->LoadAd();
-                return;
-            }
-            m->PrintStatus("App Open ad loaded. Please background the app and return.");
-            m->isShowingAd = true;
-            ad->on_ad_full_screen_content_closed = [self] {
-                if (auto* x = self.get()) {
-                    x->PrintStatus("App open ad closed.");
-                    x->isShowingAd = false;
-                    x->LoadAd();
-                }
-            };
-        });
+    sdk_ads().load_app_open(adUnitId_AppOpen, admob::ScreenOrientation::Portrait, CreateAdRequest(),
+                            [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
+                                AD_GoogleAds_Manager* m = self.get();
+                                if (!m) return;
+                                if (error) {
+                                    m->PrintStatus("App open ad failed to load with error: " + error->get_message());
+                                    return;
+                                }
+                                if (!ad) {
+                                    m->PrintStatus("App open ad failed to load.");
+                                    m->LoadAd();
+                                    return;
+                                }
+                                m->PrintStatus("App Open ad loaded. Please background the app and return.");
+                                m->isShowingAd = true;
+                                ad->on_ad_full_screen_content_closed = [self] {
+                                    if (auto* x = self.get()) {
+                                        x->PrintStatus("App open ad closed.");
+                                        x->isShowingAd = false;
+                                        x->LoadAd();
+                                    }
+                                };
+                            });
 }
 
 // ---- rewarded interstitial

@@ -18,9 +18,9 @@ constexpr const char* kLoadInterstitial = "LoadInterstitial";
 constexpr const char* kLoadRewardedAd = "LoadRewardedAd";
 constexpr const char* kLoadRewardedInterstitialAd = "LoadRewardedInterstitialAd";
 
+using network_calls::weak;
 using sdk::max::AdInfo;
 using sdk::max::ErrorInfo;
-using network_calls::weak;
 
 }  // namespace
 
@@ -42,9 +42,8 @@ void ADS_AppLovin_Manager::log(const std::string& line) { world().log().write(li
 //  3. Start it, with no list of ad units.
 void ADS_AppLovin_Manager::start() {
     if (!kept_) return;  // a later copy, removing itself
-    max().on_sdk_initialized += weak(this, [](ADS_AppLovin_Manager& m, const sdk::max::SdkConfiguration&) {
-        m.OnSdkInitialized();
-    });
+    max().on_sdk_initialized +=
+        weak(this, [](ADS_AppLovin_Manager& m, const sdk::max::SdkConfiguration&) { m.OnSdkInitialized(); });
     max().set_sdk_key(MaxSdkKey);
     max().initialize_sdk();
 }
@@ -135,7 +134,8 @@ void ADS_AppLovin_Manager::InitializeMRecAds() {
         m.log("MRec ad failed to load with error code: " + std::string(sdk::max::error_code_name(err.code)));
     });
     e.on_ad_clicked += weak(this, [](auto& m, const std::string&, const AdInfo&) { m.log("MRec ad clicked"); });
-    e.on_ad_revenue_paid += weak(this, [](auto& m, const std::string&, const AdInfo&) { m.log("MRec ad revenue paid"); });
+    e.on_ad_revenue_paid +=
+        weak(this, [](auto& m, const std::string&, const AdInfo&) { m.log("MRec ad revenue paid"); });
     max().create_mrec(MRecAdUnitId, sdk::max::AdViewPosition::TopRight);
 }
 
@@ -304,17 +304,13 @@ void ADS_AppLovin_Manager::AppLovin_Banner_Hide() {
 }
 
 void ADS_AppLovin_Manager::ToggleBannerVisibility() {
-    if (isBannerShowing)
-        max().hide_banner(BannerAdUnitId);
-    else
-        max().show_banner(BannerAdUnitId);
+    if (isBannerShowing) max().hide_banner(BannerAdUnitId);
+    else max().show_banner(BannerAdUnitId);
     isBannerShowing = !isBannerShowing;
 }
 
 void ADS_AppLovin_Manager::ToggleMRecVisibility() {
-    if (isMRecShowing)
-        max().hide_mrec(MRecAdUnitId);
-    else
-        max().show_mrec(MRecAdUnitId);
+    if (isMRecShowing) max().hide_mrec(MRecAdUnitId);
+    else max().show_mrec(MRecAdUnitId);
     isMRecShowing = !isMRecShowing;
 }
