@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -297,6 +298,16 @@ bool Autoplay::leave_home(engine::World& w) {
         return true;
     }
     if (bonus_and_wheel(w)) return true;
+    // Prompts a player answers before anything else: take the special reward's coins, rate later.
+    for (const auto& [dialog, answer] : {std::pair{home_names::kSpecialDialog, home_names::kSpecialTake},
+                                         std::pair{home_names::kRateDialog, home_names::kRateLater}}) {
+        const engine::GameObject* d = w.find(dialog);
+        engine::Rect r;
+        if (d && d->active_in_hierarchy() && widget_rect(w, answer, r)) {
+            press(w, menu_, r.center());
+            return true;
+        }
+    }
     const engine::GameObject* info = home->Info_Dialog.get();
     const bool info_up = info && info->active_in_hierarchy();
     const char* shop_tap = info_up ? nullptr : shop_.next_tap(w);

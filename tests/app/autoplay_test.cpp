@@ -11,6 +11,8 @@
 
 #include "app/app.h"
 #include "app/autoplay.h"
+#include "engine/prefs/prefs.h"
+#include "game/state/prefs_keys.h"
 #include "scenes/home/tuning.h"
 #include "test_util.h"
 
@@ -236,4 +238,25 @@ TEST(Autoplay, WithNoFillNoAdIsCountedAndTheLevelsStillEnd) {
     // It asked for an end screen's video, none came, and it pressed on with the plain button.
     EXPECT_GE(count_with(r.events, "_RWD_CLICK\""), 1);
     EXPECT_EQ(count_with(r.events, "TOTAL_RWD_VIDEO__DONE"), 0);
+}
+
+// A home screen that greets the player with the special reward and the rate prompt: the bot
+// answers both, as a player would, and still gets to a level.
+TEST(Autoplay, AnswersTheHomeScreensPromptsAndGoesOnToALevel) {
+    const std::string dir = test_util::temp_dir("autoplay-prompts");
+    {
+        engine::Prefs::OpenResult store = engine::Prefs::open(dir);
+        ASSERT_TRUE(store.prefs);
+        store.prefs->set_int(keys::OPEN_SP_REWARD_DIALOG, 1);
+        store.prefs->set_int(keys::RateDialog_Open, 1);
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(kite_app::run({"--headless", "--autoplay", "--seconds", "40", "--seed", "1", "--log", "--data-dir", dir},
+                            out, err),
+              0)
+        << err.str();
+    EXPECT_NE(err.str().find("level in play"), std::string::npos) << err.str();
+    engine::Prefs::OpenResult store = engine::Prefs::open(dir);
+    ASSERT_TRUE(store.prefs);
+    EXPECT_EQ(store.prefs->get_int(keys::OPEN_SP_REWARD_DIALOG), 0) << "the special reward was shown";
 }
