@@ -412,7 +412,11 @@ void Autoplay::after_frame(engine::World& w) {
     }
     if (last_level() && last_end_at_ >= 0) held_ = w.time() - last_end_at_ >= kLastScreenHold;
     end_shown_ = won || lost;
-    stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
+    if (const engine::Prefs& prefs = w.prefs(); &prefs != coins_read_in_ || prefs.revision() != coins_read_at_) {
+        stats_.coins = prefs.get_int(keys::M_TOTAL_COINS);
+        coins_read_in_ = &prefs;
+        coins_read_at_ = prefs.revision();
+    }
     shop_.after_frame(w);
     stats_.kites_owned = shop_.kites_owned_now(w);
     ads_.after_frame(w);

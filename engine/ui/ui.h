@@ -220,6 +220,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::map<int, Ref<Selectable>> captured_;
     std::vector<Ref<Selectable>> hotkey_pressed_;
+    std::vector<Selectable*> hotkey_scan_;  // dispatch's copy of selectables_
 };
 
 }  // namespace engine
