@@ -176,8 +176,8 @@ void Autoplay::refresh_rivals(engine::World& w) {
     rivals_.clear();
     for (const auto& o : w.objects()) {
         // Rivals fly on the kites the rival template makes: the name is a cheaper first look
-        // than the component list.
-        if (o->name() != n::kRivalKite || !o->active_in_hierarchy()) continue;
+        // than the component list, and its length cheaper still.
+        if (o->name() != std::string_view(n::kRivalKite) || !o->active_in_hierarchy()) continue;
         if (auto* ai = o->get_component<AI_Kite>(); ai && ai->Cut_AIKite == 0 && ai->StartPOS.get())
             rivals_.emplace_back(ai);
     }
