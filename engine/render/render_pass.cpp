@@ -150,11 +150,17 @@ struct ScenePass {
         const float scale = std::max({glm::length(Vec3(mv[0])), glm::length(Vec3(mv[1])), glm::length(Vec3(mv[2]))});
         if (sphere_outside(Vec3(mv * Vec4(bounds.center, 1)), bounds.radius * scale)) return;
 
-        verts.clear();
-        verts.reserve(mesh.vertices.size());
+        // Field by field into place: a whole vertex built aside and copied in stalled on
+        // reading back what was just written.
+        verts.resize(mesh.vertices.size());
         const Vec3 c0(mv[0]), c1(mv[1]), c2(mv[2]), c3(mv[3]);
-        for (const Vertex& v : mesh.vertices)
-            verts.push_back({c0 * v.pos.x + c1 * v.pos.y + c2 * v.pos.z + c3, v.uv, v.color});
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vertex& v = mesh.vertices[i];
+            ViewVertex& o = verts[i];
+            o.p = c0 * v.pos.x + c1 * v.pos.y + c2 * v.pos.z + c3;
+            o.uv = v.uv;
+            o.color = v.color;
+        }
 
         const auto& mats = r.shared_materials();
         const std::pair<std::uint32_t, std::uint32_t> whole{0u, static_cast<std::uint32_t>(mesh.indices.size())};
