@@ -65,6 +65,15 @@ public:
         }
         return shown;
     }
+    // The runs of [x0, x1) in row y that nothing claimed, each passed to `f`.
+    template <class F>
+    void each_unclaimed(int y, int x0, int x1, F&& f) {
+        const std::uint64_t* row = row_bits(y);
+        for (int x = first_clear(row, x0, x1), end; x < x1; x = first_clear(row, end, x1)) {
+            end = first_set(row, x, x1);
+            f(x, end);
+        }
+    }
     // A new triangle to note; its runs follow.
     Noted& begin_note() {
         const auto at = static_cast<std::uint32_t>(runs_.size());

@@ -123,8 +123,23 @@ void SoftPainter::draw_text(const DrawText& t, const RasterTarget& target, Cover
     }
 }
 
-void SoftPainter::draw_range(const DrawList& list, const RasterTarget& target, std::size_t begin, std::size_t end) {
-    if (begin >= end) return;
+// Pixels [x0, x1) of row y set to what lies under everything.
+void SoftPainter::fill_base(const RasterTarget& t, const Base& base, int y, int x0, int x1) {
+    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+    if (base.kind == Base::Kind::Colour) std::fill(row + x0, row + x1, base.colour);
+    else if (base.kind == Base::Kind::Picture)
+        std::memcpy(row + x0, base.pixels + static_cast<std::ptrdiff_t>(y) * t.width + x0,
+                    static_cast<std::size_t>(x1 - x0) * 4);
+}
+
+void SoftPainter::draw_range(const DrawList& list, const RasterTarget& target, std::size_t begin, std::size_t end,
+                             Base base) {
+    if (begin >= end || !opaque_first_) {
+        for (int y = 0; base.kind != Base::Kind::AsItIs && y < target.height; ++y)
+            fill_base(target, base, y, 0, target.width);
+        base.kind = Base::Kind::AsItIs;
+        if (begin >= end) return;
+    }
     auto triangle = [&](const DrawBatch& b, std::size_t k, const RasterImage* img, Coverage* cover) {
         stats_.pixels += raster_triangle(target, img, to_raster(b.vertices[k]), to_raster(b.vertices[k + 1]),
                                          to_raster(b.vertices[k + 2]), cover);
@@ -188,6 +203,9 @@ void SoftPainter::draw_range(const DrawList& list, const RasterTarget& target, s
             }
         }
     }
+    // What no opaque triangle covers shows the base.
+    for (int y = 0; base.kind != Base::Kind::AsItIs && y < target.height; ++y)
+        cover_.each_unclaimed(y, 0, target.width, [&](int x0, int x1) { fill_base(target, base, y, x0, x1); });
     // First to last: the see-through triangles over the opaque picture, what shows of them.
     cover_.mode = Coverage::Mode::Replay;
     for (std::size_t i = begin; i < end; ++i) {
@@ -242,6 +260,8 @@ void SoftPainter::draw(const DrawList& list, const RasterTarget& target) {
     const bool valid = same_size && !cached_hashes_.empty() && common(cached_hashes_) == cached_hashes_.size();
     const std::size_t stable = common(last_hashes_);  // unchanged since the last frame
     std::size_t from = 0;
+    const Base clear{Base::Kind::Colour, pack_argb({list.clear.r, list.clear.g, list.clear.b, 255}), nullptr};
+    Base base = clear;
     auto copy_rows = [&](std::uint32_t* dst, int dst_pitch, const std::uint32_t* src, int src_pitch) {
         for (int y = 0; y < target.height; ++y)
             std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dst_pitch,
@@ -249,8 +269,7 @@ void SoftPainter::draw(const DrawList& list, const RasterTarget& target) {
     };
     if (cache_enabled_ && lead > 0 && ((!valid && stable > 0) || (valid && stable > cached_hashes_.size() + 4))) {
         // Settled for two frames: draw it once more and keep the picture.
-        raster_clear(target, list.clear);
-        draw_range(list, target, 0, stable);
+        draw_range(list, target, 0, stable, clear);
         cache_.resize(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
         copy_rows(cache_.data(), target.width, target.pixels, target.pitch);
         cache_w_ = target.width;
@@ -258,17 +277,17 @@ void SoftPainter::draw(const DrawList& list, const RasterTarget& target) {
         cached_hashes_.assign(hashes.begin(), hashes.begin() + static_cast<std::ptrdiff_t>(stable));
         stats_.cache_rebuilt = true;
         from = stable;
+        base = {};  // the kept picture is in the target already
     } else if (valid) {
-        copy_rows(target.pixels, target.pitch, cache_.data(), target.width);
+        base = {Base::Kind::Picture, 0, cache_.data()};
         from = cached_hashes_.size();
     } else {
         cached_hashes_.clear();
-        raster_clear(target, list.clear);
     }
     if (!stats_.cache_rebuilt) stats_.cached_batches = static_cast<int>(from);
     else stats_.cached_batches = 0;
     last_hashes_ = std::move(hashes);
-    draw_range(list, target, from, list.commands.size());
+    draw_range(list, target, from, list.commands.size(), base);
     if (frame_ % 120 == 0) evict();
 }
 

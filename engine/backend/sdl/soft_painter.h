@@ -53,7 +53,18 @@ private:
 
     const RasterImage* image_for(const TexturePtr& t);
     const RasterImage* string_image(const std::string& text, int px, bool bold);
-    void draw_range(const DrawList& list, const RasterTarget& target, std::size_t begin, std::size_t end);
+    // What lies under the triangles of a range: the target as it is, the list's clear colour,
+    // or the kept picture (pixels `target.width` a row).
+    struct Base {
+        enum class Kind : std::uint8_t { AsItIs, Colour, Picture } kind = Kind::AsItIs;
+        std::uint32_t colour = 0;
+        const std::uint32_t* pixels = nullptr;
+    };
+    // Draws commands [begin, end) over the base. Opaque first, the base goes only where no
+    // opaque triangle lands.
+    void draw_range(const DrawList& list, const RasterTarget& target, std::size_t begin, std::size_t end, Base base);
+    // Pixels [x0, x1) of row y set to the base.
+    static void fill_base(const RasterTarget& t, const Base& base, int y, int x0, int x1);
     void draw_text(const DrawText& t, const RasterTarget& target, Coverage* cover);
     void evict();
 
