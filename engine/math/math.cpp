@@ -117,4 +117,44 @@ Quat look_rotation_with_roll(Vec3 forward, float roll_deg) {
     return glm::normalize(look * about_z(roll_deg));
 }
 
+namespace {
+// cos and sin of half an angle known by its cosine and sine (a point on the unit circle), the
+// half in (-90, 90]: the formula that stays exact on each side is taken.
+Vec2 half_angle(float c, float s) {
+    if (c >= 0.0f) {
+        const float ch = std::sqrt(0.5f * (1.0f + c));
+        return {ch, s / (2.0f * ch)};
+    }
+    const float sh = std::copysign(std::sqrt(0.5f * (1.0f - c)), s);
+    return {s / (2.0f * sh), sh};
+}
+// The fold's band: inside it the angles are worked out as the rule states them, so that a
+// direction near straight up or down folds exactly where it did.
+constexpr float kNearFold = 0.99998f;
+}  // namespace
+
+Quat facing_keeping_roll(const Quat& now_in, Vec3 forward) {
+    const float len2 = glm::dot(forward, forward);
+    const float flat2 = forward.x * forward.x + forward.z * forward.z;
+    const float len = std::sqrt(len2);
+    const float sin_pitch = -forward.y / len;  // positive looks down
+    if (len2 < 1e-12f || !(std::fabs(sin_pitch) <= kNearFold)) {
+        return look_rotation_with_roll(forward, roll_degrees(now_in));
+    }
+    // Roll kept from `now`: the entries of its matrix that roll_degrees reads.
+    const Quat now = glm::normalize(now_in);
+    Vec2 roll{1.0f, 0.0f};
+    if (!near_vertical(pitch_sine(now))) {
+        const float m01 = 2.0f * (now.x * now.y + now.w * now.z);
+        const float m11 = 1.0f - 2.0f * (now.x * now.x + now.z * now.z);
+        const float r = std::sqrt(m01 * m01 + m11 * m11);
+        roll = half_angle(m11 / r, m01 / r);
+    }
+    const float flat = std::sqrt(flat2);
+    const Vec2 pitch = half_angle(flat / len, sin_pitch);
+    const Vec2 yaw = half_angle(forward.z / flat, forward.x / flat);
+    // euler(pitch, yaw, roll) = qy * qx * qz.
+    return Quat(yaw.x, 0, yaw.y, 0) * Quat(pitch.x, pitch.y, 0, 0) * Quat(roll.x, 0, 0, roll.y);
+}
+
 }  // namespace engine

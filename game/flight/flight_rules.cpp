@@ -32,8 +32,7 @@ void stretch_string(engine::BoxCollider* string, float length) {
 }
 
 void face_keeping_roll(engine::Transform& kite, const engine::Transform& target) {
-    const float roll = engine::roll_degrees(kite.rotation());
-    kite.set_rotation(engine::look_rotation_with_roll(target.position() - kite.position(), roll));
+    kite.set_rotation(engine::facing_keeping_roll(kite.rotation(), target.position() - kite.position()));
 }
 
 void set_roll(engine::Transform& kite, float roll_deg) {
