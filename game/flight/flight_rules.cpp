@@ -11,8 +11,13 @@ float measure(const engine::GameObject* anchor, const engine::Transform& kite, f
     return anchor ? engine::distance(anchor->transform().position(), kite.position()) : kept;
 }
 
-engine::BoxCollider* string_collider(const engine::GameObject* anchor) {
-    return anchor ? anchor->get_component<engine::BoxCollider>() : nullptr;
+engine::BoxCollider* StringCollider::of(const engine::GameObject* anchor) {
+    if (!anchor) return nullptr;
+    engine::BoxCollider* box = box_.get();
+    if (box && &box->game_object() == anchor) return box;
+    box = anchor->get_component<engine::BoxCollider>();
+    box_ = box;
+    return box;
 }
 
 void collapse_when_cut(engine::Transform& kite, float step_back, engine::BoxCollider* string,
