@@ -202,6 +202,10 @@ TEST(MathRoll, FacingStraightFromTheAnglesMatchesFacingThroughThem) {
                          // not quite unit, as a stored turn may be
                          Quat(0.9f, 0.1f, 0.2f, 0.3f)};
     for (const Direction& d : directions) {
+        // Towards world up the look is made from the angles too; an up twice as long takes the
+        // way through the axes and must land in the same place.
+        expect_same_rotation(look_rotation(d.forward, kUp), look_rotation(d.forward, Vec3(0, 2, 0)),
+                             std::string(d.what) + ", looking");
         for (const Quat& now : nows) {
             const std::string what = std::string(d.what) + ", keeping roll " + std::to_string(roll_degrees(now));
             expect_same_rotation(facing_keeping_roll(now, d.forward), through_angles(now, d.forward), what);
