@@ -42,9 +42,11 @@ WorldBox world_box(const BoxCollider& box) {
     const Quat rot = t.rotation();
     WorldBox w;
     w.center = t.transform_point(box.center);
-    w.axis[0] = rot * kRight;
-    w.axis[1] = rot * kUp;
-    w.axis[2] = rot * kForward;
+    // The box's axes are the columns of its turn as a matrix: one conversion for all three.
+    const glm::mat3 m = glm::mat3_cast(rot);
+    w.axis[0] = m[0];
+    w.axis[1] = m[1];
+    w.axis[2] = m[2];
     w.half = glm::abs(box.size * scale) * 0.5f;
     if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) w.half = Vec3(0);
     return w;
