@@ -244,6 +244,11 @@ void World::resume_slot(std::size_t i) {
 }
 
 void World::resume_routines(WaitKind kind) {
+    if (kind == WaitKind::EndOfFrame) {
+        // Few sequences wait for the end of a frame: most frames need not look at them all twice.
+        if (end_of_frame_waits_ == 0) return;
+        end_of_frame_waits_ = 0;
+    }
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (routines_[i].dead) continue;
@@ -295,6 +300,7 @@ void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = WaitKind::EndOfFrame;
     p.resume_frame = p.world->frame_count();
+    ++p.world->end_of_frame_waits_;
 }
 
 // ---------------------------------------------------------------- delayed calls

@@ -132,6 +132,7 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+    friend struct WaitEndOfFrame;
     struct RoutineSlot {
         Routine::Handle handle;
         Behaviour* owner;
@@ -177,6 +178,7 @@ private:
     std::vector<Ref<Behaviour>> start_queue_;
     std::vector<RoutineSlot> routines_;
     std::vector<Routine::Handle> running_;  // stack: a sequence may start another
+    std::size_t end_of_frame_waits_ = 0;    // since the last end-of-frame pass
     std::vector<GameObject*> pending_build_;
     int build_depth_ = 0;
     std::vector<Ref<GameObject>> destroy_now_;
