@@ -176,8 +176,8 @@ void Autoplay::refresh_rivals(engine::World& w) {
     rivals_.clear();
     for (const auto& o : w.objects()) {
         // Rivals fly on the kites the rival template makes: the name is a cheaper first look
-        // than the component list.
-        if (o->name() != n::kRivalKite || !o->active_in_hierarchy()) continue;
+        // than the component list, and its length cheaper still.
+        if (o->name() != std::string_view(n::kRivalKite) || !o->active_in_hierarchy()) continue;
         if (auto* ai = o->get_component<AI_Kite>(); ai && ai->Cut_AIKite == 0 && ai->StartPOS.get())
             rivals_.emplace_back(ai);
     }
@@ -412,7 +412,11 @@ void Autoplay::after_frame(engine::World& w) {
     }
     if (last_level() && last_end_at_ >= 0) held_ = w.time() - last_end_at_ >= kLastScreenHold;
     end_shown_ = won || lost;
-    stats_.coins = w.prefs().get_int(keys::M_TOTAL_COINS);
+    if (const engine::Prefs& prefs = w.prefs(); &prefs != coins_read_in_ || prefs.revision() != coins_read_at_) {
+        stats_.coins = prefs.get_int(keys::M_TOTAL_COINS);
+        coins_read_in_ = &prefs;
+        coins_read_at_ = prefs.revision();
+    }
     shop_.after_frame(w);
     stats_.kites_owned = shop_.kites_owned_now(w);
     ads_.after_frame(w);

@@ -20,6 +20,7 @@ class AI_Kite;
 class PlayArea;
 namespace engine {
 class GameObject;
+class Prefs;
 class RectTransform;
 class Slider;
 class VirtualJoystick;
@@ -154,6 +155,9 @@ private:
     double last_end_at_ = -1;     // game time the last level's screen showed
     bool held_ = false;           // ... and it has stayed up long enough
     double screen_seen_at_ = -1;  // unscaled time
+    // The balance is read again only once the store has been written.
+    const engine::Prefs* coins_read_in_ = nullptr;
+    std::uint64_t coins_read_at_ = 0;
 };
 
 }  // namespace kite_app

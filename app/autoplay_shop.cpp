@@ -84,10 +84,11 @@ int ShopTrip::kites_owned(engine::World& w) {
 }
 
 int ShopTrip::kites_owned_now(engine::World& w) {
-    const bool home_up = HomeScreen::instance.get() != nullptr;
-    if (!counted_ || home_up || home_was_up_) owned_count_ = kites_owned(w);
+    const engine::Prefs& prefs = w.prefs();
+    if (!counted_ || counted_in_ != &prefs || counted_at_ != prefs.revision()) owned_count_ = kites_owned(w);
     counted_ = true;
-    home_was_up_ = home_up;
+    counted_in_ = &prefs;
+    counted_at_ = prefs.revision();
     return owned_count_;
 }
 

@@ -58,6 +58,12 @@ engine::Vec2 at_zelvo(zelvo::BannerPosition p) {
 
 std::vector<BannerStrip> Platform::banners_on_screen() const {
     std::vector<BannerStrip> out;
+    banners_on_screen(out);
+    return out;
+}
+
+void Platform::banners_on_screen(std::vector<BannerStrip>& out) const {
+    out.clear();
     if (admob_)
         if (auto v = admob_->banner(); v && v->visible()) {
             const bool mrec = v->size() == admob::AdSize::MediumRectangle;
@@ -65,11 +71,13 @@ std::vector<BannerStrip> Platform::banners_on_screen() const {
                            placed(at_admob(v->position()), mrec ? kMRec : kBanner)});
         }
     if (applovin_) {
-        for (const auto* v : applovin_->banner_views())
-            if (v->loaded && v->shown) out.push_back({max::kNetwork, "Banner", placed(at_max(v->position), kBanner)});
-        for (const auto* v : applovin_->mrec_views())
-            if (v->loaded && v->shown)
-                out.push_back({max::kNetwork, "Medium rectangle", placed(at_max(v->position), kMRec)});
+        applovin_->each_view(false, [&](const max::MaxSdk::AdView& v) {
+            if (v.loaded && v.shown) out.push_back({max::kNetwork, "Banner", placed(at_max(v.position), kBanner)});
+        });
+        applovin_->each_view(true, [&](const max::MaxSdk::AdView& v) {
+            if (v.loaded && v.shown)
+                out.push_back({max::kNetwork, "Medium rectangle", placed(at_max(v.position), kMRec)});
+        });
     }
     if (ironsource_ && ironsource_->banner_visible())
         out.push_back(
@@ -84,7 +92,6 @@ std::vector<BannerStrip> Platform::banners_on_screen() const {
             out.push_back({audience_network::kNetwork, rect ? "Medium rectangle" : "Banner",
                            placed({0.5f, top ? 0.0f : 1.0f}, rect ? kMRec : kBanner)});
         }
-    return out;
 }
 
 engine::GameObject* build_banner_strips(engine::World& w, const std::vector<BannerStrip>& strips) {
@@ -104,7 +111,7 @@ engine::GameObject* build_banner_strips(engine::World& w, const std::vector<Bann
         engine::GameObject* label = w.create("Banner_Label", o);
         label->add_component<engine::RectTransform>()->stretch = true;
         auto* t = label->add_component<engine::Text>();
-        t->text = "Test ad · " + s.network + " " + s.format;
+        t->text = "Test ad · " + std::string(s.network) + " " + std::string(s.format);
         t->font_size = 20;
         t->bold = true;
         t->shadow = false;

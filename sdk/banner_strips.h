@@ -3,6 +3,7 @@
 // strips: which network, which format. They lie over the game but take no touch away from it
 // beyond their own rect.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/ui.h"
@@ -17,9 +18,10 @@ namespace sdk {
 inline constexpr const char* kBannerStripsObject = "SDK_Banners";
 
 struct BannerStrip {
-    std::string network;
-    std::string format;  // "Banner", "Medium rectangle"
-    engine::Rect rect;   // canvas units
+    // Both are the stand-ins' own constants: looked at every frame, so never copied.
+    std::string_view network;
+    std::string_view format;  // "Banner", "Medium rectangle"
+    engine::Rect rect;        // canvas units
     bool operator==(const BannerStrip& o) const {
         return network == o.network && format == o.format && rect.x == o.rect.x && rect.y == o.rect.y &&
                rect.w == o.rect.w && rect.h == o.rect.h;

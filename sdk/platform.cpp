@@ -1,5 +1,7 @@
 #include "sdk/platform.h"
 
+#include <utility>
+
 #include "engine/core/world.h"
 #include "sdk/admob/mobile_ads.h"
 #include "sdk/analytics/analytics.h"
@@ -51,11 +53,11 @@ void Platform::frame(engine::FramePhase phase, engine::World& world, double /*sc
 
 // The strips are rebuilt only when what is on screen changes.
 void Platform::keep_banner_strips_in_step() {
-    auto now = banners_on_screen();
-    if (now == strips_shown_ && (banner_strips_ || now.empty())) return;
+    banners_on_screen(strips_now_);
+    if (strips_now_ == strips_shown_ && (banner_strips_ || strips_now_.empty())) return;
     if (banner_strips_) world_->destroy(banner_strips_.get());
-    banner_strips_ = now.empty() ? nullptr : build_banner_strips(*world_, now);
-    strips_shown_ = std::move(now);
+    banner_strips_ = strips_now_.empty() ? nullptr : build_banner_strips(*world_, strips_now_);
+    std::swap(strips_shown_, strips_now_);
 }
 
 // The test ad is up exactly while a full-screen ad is on screen.

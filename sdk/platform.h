@@ -54,6 +54,8 @@ public:
     analytics::Analytics& analytics();
     // Every banner and medium rectangle on screen now (banner_strips.cpp).
     std::vector<BannerStrip> banners_on_screen() const;
+    // The same into `out`, which keeps its storage: this is asked every frame.
+    void banners_on_screen(std::vector<BannerStrip>& out) const;
 
     void frame(engine::FramePhase phase, engine::World& world, double dt) override;
 
@@ -66,6 +68,7 @@ private:
     std::uint64_t test_ad_serial_ = 0;         // the show it was made for
     engine::Ref<engine::GameObject> banner_strips_;
     std::vector<BannerStrip> strips_shown_;
+    std::vector<BannerStrip> strips_now_;  // this frame's, kept to reuse its storage
     std::unique_ptr<sim::SimNetwork> network_;
     std::unique_ptr<admob::MobileAds> admob_;
     std::unique_ptr<max::MaxSdk> applovin_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -61,8 +62,14 @@ public:
 
     template <class T>
     T* get_component() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            // A final class has no kin to search for: its exact type is the whole question.
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>

@@ -510,6 +510,7 @@ bool Prefs::set_string(std::string_view key, std::string_view value) {
 std::filesystem::path Prefs::file_path() const { return file_path_; }
 
 bool Prefs::write(std::string_view key, Value value) {
+    ++revision_;
     try {
         auto it = values_.find(key);
         if (it == values_.end()) {

@@ -7,6 +7,7 @@
 // tells whoever shows it to the player.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ public:
     float get_float(std::string_view key) const noexcept;
     std::string get_string(std::string_view key) const;
     bool has_key(std::string_view key) const noexcept;
+    // Counts the writes so far: a reader that shows stored values every frame reads again
+    // only when this has moved.
+    std::uint64_t revision() const noexcept { return revision_; }
 
     // Each key holds one kind; writing another kind replaces it. The new value is readable at
     // once either way; false means it could not be committed to disk. Such a key is retried
@@ -113,6 +117,7 @@ private:
     int lock_fd_ = -1;  // the folder itself: a file in it could be deleted away
     std::filesystem::path file_path_;
     SaveState save_state_ = SaveState::Saved;
+    std::uint64_t revision_ = 0;
     std::string last_save_error_;
 };
 

@@ -354,9 +354,10 @@ Selectable* UiSystem::hit_test(Vec2 p) const {
 }
 
 void UiSystem::dispatch(Input& input) {
-    // Hotkeys press their widget like a finger would.
-    auto list = selectables_;
-    for (Selectable* s : list) {
+    // Hotkeys press their widget like a finger would. A press may add or remove widgets, so
+    // the loop runs over a copy, kept from frame to frame for its storage.
+    hotkey_scan_.assign(selectables_.begin(), selectables_.end());
+    for (Selectable* s : hotkey_scan_) {
         if (!s->has_hotkey || !usable(s)) continue;
         auto* b = dynamic_cast<Button*>(s);
         if (b && input.key_down_this_frame(s->hotkey) && !b->pressed()) {

@@ -25,7 +25,7 @@ struct Rect {
     Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sort_order = 0;
 
@@ -34,7 +34,7 @@ private:
     void detached() override;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchor{0.5f, 0.5f};  // point of the parent rect, (0,0) top-left, (1,1) bottom-right
     Vec2 pivot{0.5f, 0.5f};   // point of this rect placed at the anchor
@@ -67,7 +67,7 @@ struct TextSpan {
 // shown as plain text, as a player would read them.
 std::vector<TextSpan> parse_rich_text(std::string_view text, int base_size);
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     std::string text;
     int font_size = 32;
@@ -78,14 +78,14 @@ public:
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
-class UiImage : public Graphic {
+class UiImage final : public Graphic {
 public:
     TexturePtr texture;
     FillMethod fill_method = FillMethod::None;
     float fill_amount = 1.0f;  // 0..1, used when fill_method is not None
 };
 
-class RawImage : public Graphic {
+class RawImage final : public Graphic {
 public:
     TexturePtr texture;
     Vec4 uv_rect{0, 0, 1, 1};
@@ -113,7 +113,7 @@ private:
     void detached() override;
 };
 
-class Button : public Selectable {
+class Button final : public Selectable {
 public:
     std::vector<std::function<void()>> on_press;    // pointer goes down on it
     std::vector<std::function<void()>> on_release;  // pointer comes up after pressing it
@@ -126,7 +126,7 @@ public:
     void release(bool click = true);
 };
 
-class Slider : public Selectable {
+class Slider final : public Selectable {
 public:
     float min_value = 0.0f;
     float max_value = 1.0f;
@@ -158,7 +158,7 @@ private:
 
 // The on-screen stick. While held it writes its named axes; its direction indicator turns
 // to whatever the axes say, from any source, so keys and pads steer the same.
-class VirtualJoystick : public Selectable {
+class VirtualJoystick final : public Selectable {
 public:
     std::string horizontal_axis = "Horizontal";
     std::string vertical_axis = "Vertical";
@@ -181,7 +181,7 @@ private:
 };
 
 // A short burst of small squares flying out of a point (coins, confetti).
-class ParticleBurst : public Behaviour {
+class ParticleBurst final : public Behaviour {
 public:
     struct Particle {
         Vec2 pos, vel;
@@ -220,6 +220,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::map<int, Ref<Selectable>> captured_;
     std::vector<Ref<Selectable>> hotkey_pressed_;
+    std::vector<Selectable*> hotkey_scan_;  // dispatch's copy of selectables_
 };
 
 }  // namespace engine

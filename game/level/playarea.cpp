@@ -99,9 +99,16 @@ void PlayArea::start() {
 
 void PlayArea::update() {
     engine::Prefs& prefs = world().prefs();
-    // 1-3
-    LVL_NO = prefs.get_int(keys::M_LEVEL_NO);
-    if (auto* t = TotalCoin_TXT.get()) t->text = std::to_string(prefs.get_int(keys::M_TOTAL_COINS));
+    // 1-3; the store is read again only once it has been written since: nothing else sets
+    // the level or the coin label.
+    auto* coins = TotalCoin_TXT.get();
+    if (&prefs != read_from_ || prefs.revision() != read_at_ || coins != coins_shown_on_) {
+        LVL_NO = prefs.get_int(keys::M_LEVEL_NO);
+        if (coins) coins->text = std::to_string(prefs.get_int(keys::M_TOTAL_COINS));
+        read_from_ = &prefs;
+        read_at_ = prefs.revision();
+        coins_shown_on_ = coins;
+    }
     auto* bar = Target_FillBar.get();
     if (bar && !LVL_Kite_Target.empty())
         bar->fill_amount = std::clamp(Cut_Kites / level_target(LVL_Kite_Target, LVL_NO), 0.0f, 1.0f);

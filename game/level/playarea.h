@@ -2,6 +2,7 @@
 // The gameplay scene's level controller: sets the level up (sky, light, music, flags, labels),
 // fills the progress bar with the rivals cut, starts exactly one end sequence when the level
 // is won or lost, and answers every button of the in-level menus and end screens.
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -10,6 +11,10 @@
 #include "engine/core/ref.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+
+namespace engine {
+class Prefs;
+}
 
 class PlayArea : public engine::Behaviour {
 public:
@@ -90,4 +95,8 @@ private:
 
     int LVL_NO = 0;
     int LVL_RWD = 0;
+    // What update() last read from the store, and when.
+    const engine::Prefs* read_from_ = nullptr;
+    std::uint64_t read_at_ = 0;
+    const engine::Text* coins_shown_on_ = nullptr;
 };

@@ -39,6 +39,10 @@ void Sound_Manager::start() {
 void Sound_Manager::update() {
     if (!kept_) return;
     engine::Prefs& p = world().prefs();
+    // The flag can only have risen with a write since the last look.
+    if (&p == looked_in_ && p.revision() == looked_at_) return;
+    looked_in_ = &p;
+    looked_at_ = p.revision();
     if (p.get_int(keys::VIDEO_COMPLETED_CHK) != 1) return;
     p.set_int(keys::VIDEO_COMPLETED_CHK, 0);
     if (p.get_int(keys::RWD_VIDEO_CALL) != 1) return;  // not a wheel video

@@ -2,11 +2,16 @@
 // The game's one long-lived audio owner, on the object named "SOUND": menu and gameplay music,
 // the effect sounds, and the video free spin with its cool-down, which must keep running
 // whichever scene is up. Callers find it by that object's name and skip the call when absent.
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+
+namespace engine {
+class Prefs;
+}
 
 class Sound_Manager : public engine::Behaviour {
 public:
@@ -55,4 +60,7 @@ private:
     // A later copy removes its object at the end of the frame; until then it must not clear
     // the cool-down or grant a spin a second time.
     bool kept_ = false;
+    // The store as update() last looked at it.
+    const engine::Prefs* looked_in_ = nullptr;
+    std::uint64_t looked_at_ = 0;
 };

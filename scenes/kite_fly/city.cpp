@@ -66,15 +66,15 @@ Vec3 terrace_spot(const BuildingSpec& b, float across, Vec3 viewer) {
     return Vec3(b.center_xz.x, b.roof_y, b.center_xz.y) + n * depth + a * s;
 }
 
-GameObject* build_spectator(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, GameObject* parent,
-                            int variant, art::SpectatorPose pose, Vec3 feet) {
+GameObject* build_spectator(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, MeshShelf& meshes,
+                            GameObject* parent, int variant, art::SpectatorPose pose, Vec3 feet) {
     if (assets.spectator_frames.empty()) return nullptr;
     const auto& frames = assets.spectator_frames[static_cast<std::size_t>(variant) % assets.spectator_frames.size()]
                                                 [static_cast<std::size_t>(pose)];
     const float h = t.city.spectator_height;
     GameObject* o = w.create("Spectator", parent);
     o->transform().set_position(feet + Vec3(0, h * 0.5f, 0));
-    auto* r = mesh_renderer(o, card_mesh({h * 0.5f, h}), sprite_material(frames[0]));
+    auto* r = mesh_renderer(o, meshes.card({h * 0.5f, h}), sprite_material(frames[0]));
     r->billboard = true;
     o->add_component<Manage_Color>();
     if (pose != art::SpectatorPose::Stand) {
@@ -85,8 +85,8 @@ GameObject* build_spectator(engine::World& w, const KiteFlyTuning& t, const Kite
     return o;
 }
 
-GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, const BuildingSpec& b,
-                        const char* name, Vec3 viewer) {
+GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, MeshShelf& meshes,
+                        const BuildingSpec& b, const char* name, Vec3 viewer) {
     const CityTuning& c = t.city;
     GameObject* root = w.create(name);
     root->transform().set_position({b.center_xz.x, b.roof_y, b.center_xz.y});
@@ -99,14 +99,14 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyA
             ? assets.parapet
             : assets.facades[static_cast<std::size_t>(std::max(0, b.facade)) % assets.facades.size()];
     mesh_renderer(child(w, "Walls", root, {0, -height * 0.5f, 0}),
-                  tiled_walls_mesh({b.footprint.x, height, b.footprint.y}, tile), facade);
-    mesh_renderer(child(w, "Terrace", root, {0, 0.01f, 0}), tiled_floor_mesh(b.footprint, c.roof_tile), assets.rooftop);
+                  meshes.walls({b.footprint.x, height, b.footprint.y}, tile), facade);
+    mesh_renderer(child(w, "Terrace", root, {0, 0.01f, 0}), meshes.floor(b.footprint, c.roof_tile), assets.rooftop);
 
     // Low parapet round the terrace.
     const float ph = c.parapet_height, pt = c.parapet_thickness;
     const Vec2 f = b.footprint;
-    const engine::MeshPtr along_x = engine::make_box_mesh({f.x, ph, pt});
-    const engine::MeshPtr along_z = engine::make_box_mesh({pt, ph, f.y});
+    const engine::MeshPtr along_x = meshes.box({f.x, ph, pt});
+    const engine::MeshPtr along_z = meshes.box({pt, ph, f.y});
     mesh_renderer(child(w, "Parapet", root, {0, ph * 0.5f, (f.y - pt) * 0.5f}), along_x, assets.parapet);
     mesh_renderer(child(w, "Parapet", root, {0, ph * 0.5f, -(f.y - pt) * 0.5f}), along_x, assets.parapet);
     mesh_renderer(child(w, "Parapet", root, {(f.x - pt) * 0.5f, ph * 0.5f, 0}), along_z, assets.parapet);
@@ -122,7 +122,7 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyA
         GameObject* tank = w.create("Water_Tank", root);
         tank->transform().set_position(top - n * (half_along(b, n) * 0.55f) + a * (half_along(b, a) * 0.55f) +
                                        Vec3(0, th * 0.5f, 0));
-        auto* r = mesh_renderer(tank, card_mesh({th * 0.8f, th}), assets.water_tank);
+        auto* r = mesh_renderer(tank, meshes.card({th * 0.8f, th}), assets.water_tank);
         r->billboard = true;
     }
 
@@ -134,13 +134,13 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyA
         GameObject* flags = w.create("Bunting", root);
         flags->transform().set_position(top + Vec3(0, c.bunting_lift, 0));
         flags->transform().set_rotation(engine::look_rotation(n, engine::kUp));
-        mesh_renderer(flags, card_mesh({width, bh}, tile_w), assets.bunting);
+        mesh_renderer(flags, meshes.card({width, bh}, tile_w), assets.bunting);
         flags->add_component<Move_Anim>();
         auto pole_mat = std::make_shared<engine::Material>("Unlit/Color");
         pole_mat->name = "Bamboo";
         pole_mat->set_color("_Color", c.pole_color);
         const float pole_h = c.bunting_lift + bh * 0.5f;
-        const engine::MeshPtr pole = engine::make_box_mesh({c.pole_thickness, pole_h, c.pole_thickness});
+        const engine::MeshPtr pole = meshes.box({c.pole_thickness, pole_h, c.pole_thickness});
         for (float side : {-0.5f, 0.5f})
             mesh_renderer(child(w, "Pole", flags, {side * width, bh * 0.5f - pole_h * 0.5f, 0}), pole, pole_mat);
     }
@@ -151,7 +151,8 @@ GameObject* build_block(engine::World& w, const KiteFlyTuning& t, const KiteFlyA
                                  ? 0.0f
                                  : -span * 0.5f + span * static_cast<float>(i) / static_cast<float>(b.spectators - 1);
         const int variant = static_cast<int>(std::fabs(b.center_xz.x * 3.0f + b.center_xz.y)) + i;
-        build_spectator(w, t, assets, root, variant, art::SpectatorPose::Stand, terrace_spot(b, across, viewer));
+        build_spectator(w, t, assets, meshes, root, variant, art::SpectatorPose::Stand,
+                        terrace_spot(b, across, viewer));
     }
     return root;
 }
@@ -188,35 +189,35 @@ std::vector<BuildingSpec> all_blocks(const KiteFlyTuning& t) {
     return blocks;
 }
 
-void build_rival_terrace(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, const SpawnPose& s,
-                         int index) {
+void build_rival_terrace(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, MeshShelf& meshes,
+                         const SpawnPose& s, int index) {
     const BuildingSpec b = rival_terrace(t, s, index);
     const std::string name = "Rival_Terrace_" + std::to_string(index);
-    build_block(w, t, assets, b, name.c_str(), t.camera.position);
+    build_block(w, t, assets, meshes, b, name.c_str(), t.camera.position);
     // The rival stands just behind the hand that holds the string.
     const Vec3 back = engine::euler(0, s.yaw, 0) * Vec3(0, 0, -0.35f);
-    build_spectator(w, t, assets, nullptr, index + 2, art::SpectatorPose::Stand,
+    build_spectator(w, t, assets, meshes, nullptr, index + 2, art::SpectatorPose::Stand,
                     Vec3(s.position.x, b.roof_y, s.position.z) + back);
 }
 
-void build_city(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, int weather) {
+void build_city(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& assets, MeshShelf& meshes, int weather) {
     const CityTuning& c = t.city;
     const Vec3 viewer = t.camera.position;
 
     // The player's own terrace, with the reel at their feet.
     const BuildingSpec own = player_terrace(t);
-    GameObject* home = build_block(w, t, assets, own, "Player_Terrace", viewer);
+    GameObject* home = build_block(w, t, assets, meshes, own, "Player_Terrace", viewer);
     if (assets.kite_reel) {
         GameObject* reel = w.create("Kite_Reel", home);
         const Vec3 hand = t.player.anchor_position;
         reel->transform().set_position(
             {hand.x + c.reel_from_hand.x, c.player_roof_y + c.reel_size * 0.5f, hand.z + c.reel_from_hand.y});
-        mesh_renderer(reel, card_mesh({c.reel_size, c.reel_size}), assets.kite_reel)->billboard = true;
+        mesh_renderer(reel, meshes.card({c.reel_size, c.reel_size}), assets.kite_reel)->billboard = true;
     }
 
     for (std::size_t i = 0; i < c.buildings.size(); ++i) {
         const std::string name = "Block_" + std::to_string(i);
-        build_block(w, t, assets, c.buildings[i], name.c_str(), viewer);
+        build_block(w, t, assets, meshes, c.buildings[i], name.c_str(), viewer);
     }
 
     // Two clapping and four cheering people, hidden until the crowd script picks one of each.
@@ -226,8 +227,8 @@ void build_city(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& asse
         if (c.buildings.empty()) return nullptr;
         const auto bi =
             static_cast<std::size_t>(std::clamp(spot.building, 0, static_cast<int>(c.buildings.size()) - 1));
-        GameObject* o =
-            build_spectator(w, t, assets, crowd, variant, pose, terrace_spot(c.buildings[bi], spot.across, viewer));
+        GameObject* o = build_spectator(w, t, assets, meshes, crowd, variant, pose,
+                                        terrace_spot(c.buildings[bi], spot.across, viewer));
         if (o) o->set_active(false);
         return o;
     };
@@ -243,7 +244,7 @@ void build_city(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& asse
         // The picture's shape is known before it is painted.
         constexpr float aspect = static_cast<float>(art::kSkylineWidth) / static_cast<float>(art::kSkylineHeight);
         const float half = c.skyline_yaw_span * 0.5f;
-        auto mesh = ring_mesh(c.skyline_radius, -half, half, c.skyline_pictures, 8, aspect);
+        auto mesh = meshes.ring(c.skyline_radius, -half, half, c.skyline_pictures, 8, aspect);
         const float height = mesh->vertices.empty() ? 0.0f : mesh->vertices[1].pos.y * 2.0f;
         GameObject* sky = w.create("Skyline");
         sky->transform().set_position({viewer.x, c.skyline_bottom_y + height * 0.5f, viewer.z});

@@ -5,6 +5,7 @@
 
 #include "art/spectators.h"
 #include "engine/core/world.h"
+#include "scenes/kite_fly/meshes.h"
 #include "scenes/kite_fly/scene_art.h"
 #include "scenes/kite_fly/tuning.h"
 
@@ -19,21 +20,22 @@ BuildingSpec player_terrace(const KiteFlyTuning& tuning);
 BuildingSpec rival_terrace(const KiteFlyTuning& tuning, const SpawnPose& spawn, int index);
 std::vector<BuildingSpec> all_blocks(const KiteFlyTuning& tuning);
 
-// One house block; `name` is its root's name.
+// One house block; `name` is its root's name. Meshes come from `meshes`, as in every builder here.
 engine::GameObject* build_block(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art,
-                                const BuildingSpec& block, const char* name, engine::Vec3 viewer);
+                                MeshShelf& meshes, const BuildingSpec& block, const char* name, engine::Vec3 viewer);
 
 // A spectator sprite standing at `feet`, tinted once by the crowd colours; poses other than
 // standing flip between their two frames.
 engine::GameObject* build_spectator(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art,
-                                    engine::GameObject* parent, int variant, art::SpectatorPose pose,
+                                    MeshShelf& meshes, engine::GameObject* parent, int variant, art::SpectatorPose pose,
                                     engine::Vec3 feet);
 
 // The rival's own terrace under spawn point `index`, with the rival flyer standing at the anchor.
-void build_rival_terrace(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art,
+void build_rival_terrace(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art, MeshShelf& meshes,
                          const SpawnPose& spawn, int index);
 
 // Everything else of the city, for weather 1 to 3.
-void build_city(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art, int weather);
+void build_city(engine::World& world, const KiteFlyTuning& tuning, const KiteFlyArt& art, MeshShelf& meshes,
+                int weather);
 
 }  // namespace kite_fly

@@ -10,19 +10,23 @@
 
 namespace kite_fly {
 
-void LengthButtons::look(engine::Button* b) {
+void LengthButtons::look(engine::Button* b, Look& shown) {
     if (!b) return;
     const bool down = b->pressed();
-    if (auto* img = b->game_object().get_component<engine::UiImage>())
-        img->color = down ? pressed_tint : engine::Color{1, 1, 1, 1};
+    // Only a change of press changes the look; the image is found once per button.
+    if (shown.button.get() == b && shown.down == down) return;
+    if (shown.button.get() != b) shown.image = b->game_object().get_component<engine::UiImage>();
+    shown.button = b;
+    shown.down = down;
+    if (auto* img = shown.image.get()) img->color = down ? pressed_tint : engine::Color{1, 1, 1, 1};
     b->transform().set_local_scale(engine::Vec3(down ? pressed_scale : 1.0f));
 }
 
 void LengthButtons::update() {
     engine::Button* in = khech.get();
     engine::Button* out = dhil.get();
-    look(in);
-    look(out);
+    look(in, khech_look_);
+    look(out, dhil_look_);
     engine::Slider* s = slider.get();
     const bool in_down = in && in->pressed();
     const bool out_down = out && out->pressed();

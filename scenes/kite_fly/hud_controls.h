@@ -27,8 +27,15 @@ public:
     void update() override;
 
 private:
-    void look(engine::Button* b);
+    // What a button was last made to look like.
+    struct Look {
+        engine::Ref<engine::Button> button;  // absent once that button is gone
+        engine::Ref<engine::UiImage> image;
+        bool down = false;
+    };
+    void look(engine::Button* b, Look& shown);
     bool khech_was_ = false, dhil_was_ = false;
+    Look khech_look_, dhil_look_;
 };
 
 // Between fights the tap button is dimmed and still and its bar is hidden; the frame a fight

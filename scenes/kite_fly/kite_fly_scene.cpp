@@ -110,13 +110,13 @@ void build_no_net_screen(engine::World& w, const NoNetTuning& t) {
 
 }  // namespace
 
-engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art) {
+engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art, MeshShelf& meshes) {
     auto parts = std::make_shared<RivalParts>();
     parts->layout = t.rival;
     parts->designs = art.kite_materials;
     parts->blank = art.kite_blank;
     parts->tails = art.kite_tails;
-    parts->mesh = kite_mesh(t.rival.kite_size);
+    parts->mesh = meshes.kite(t.rival.kite_size);
     parts->roofs = std::make_shared<const Rooftops>(all_blocks(t));
     parts->fallen_lift = t.city.fallen_kite_lift;
     return [parts](engine::World& w) -> GameObject* {
@@ -149,7 +149,8 @@ engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art) {
     };
 }
 
-void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& art) {
+void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& art, MeshShelf& meshes) {
+    const MeshShelf::Load load(meshes);
     long_lived::make_long_lived(w);
     const int weather = KiteFlyTuning::clamp_weather(w.prefs().get_int(keys::SelectedWeather));
     const auto wi = static_cast<std::size_t>(weather - 1);
@@ -177,7 +178,7 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     // The player's kite, where it resets itself on its first frame.
     GameObject* kite = w.create(n::kPlayerKite);
     kite->transform().set_position(t.player.kite_start);
-    kite_renderer(kite, kite_mesh(t.player.kite_size), art.kite_blank,
+    kite_renderer(kite, meshes.kite(t.player.kite_size), art.kite_blank,
                   art.kite_tails.empty() ? nullptr : art.kite_tails.front());
     auto* design = kite->add_component<Texture_Change>();
     design->PlayerKite = true;
@@ -258,17 +259,17 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     build_level(w, hud.canvas.get(), level, t, art);
 
     // Rival spawn points on the terraces around the player.
-    const engine::Template rival = rival_template(t, art);
+    const engine::Template rival = rival_template(t, art, meshes);
     for (int i = 0; i < t.spawn_point_count; ++i) {
         const SpawnPose pose = t.spawn_pose(i);
         GameObject* point = w.create(n::kSpawnPointPrefix + std::to_string(i));
         point->transform().set_position(pose.position);
         point->transform().set_rotation(engine::euler(pose.pitch, pose.yaw, 0));
         point->add_component<AI_Spawing>()->kite_template = rival;
-        build_rival_terrace(w, t, art, pose, i);
+        build_rival_terrace(w, t, art, meshes, pose, i);
     }
 
-    build_city(w, t, art, weather);
+    build_city(w, t, art, meshes, weather);
     build_no_net_screen(w, t.no_net);
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/kite_fly/meshes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -19,6 +20,9 @@ void add_tiled_face(engine::Mesh& m, Vec3 origin, Vec3 right, Vec3 up, Vec2 tile
     const Vec3 ru = right / w, uu = up / h;
     const int nx = std::max(1, static_cast<int>(std::ceil(w / tile.x - 1e-4f)));
     const int ny = std::max(1, static_cast<int>(std::ceil(h / tile.y - 1e-4f)));
+    const auto cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    m.vertices.reserve(m.vertices.size() + 4 * cells);
+    m.indices.reserve(m.indices.size() + 6 * cells);
     for (int j = 0; j < ny; ++j) {
         const float y0 = static_cast<float>(j) * tile.y, y1 = std::min(h, y0 + tile.y);
         for (int i = 0; i < nx; ++i) {
@@ -122,6 +126,52 @@ engine::MeshPtr tiled_floor_mesh(Vec2 size, float tile) {
     // Seen from above with the far edge at the top of the picture.
     add_tiled_face(*m, {-size.x * 0.5f, 0, -size.y * 0.5f}, {size.x, 0, 0}, {0, 0, size.y}, {tile, tile});
     return m;
+}
+
+template <class Make>
+engine::MeshPtr MeshShelf::get(Kind kind, std::array<float, 6> numbers, Make make) {
+    Key key{kind, {}};
+    for (std::size_t i = 0; i < numbers.size(); ++i) key.second[i] = std::bit_cast<std::uint32_t>(numbers[i]);
+    Shelved& s = made_[key];
+    if (!s.mesh) s.mesh = make();
+    s.asked_in = load_;
+    return s.mesh;
+}
+
+engine::MeshPtr MeshShelf::box(Vec3 size) {
+    return get(Kind::Box, {size.x, size.y, size.z}, [&] { return engine::make_box_mesh(size); });
+}
+
+engine::MeshPtr MeshShelf::card(Vec2 size, float tile_width) {
+    return get(Kind::Card, {size.x, size.y, tile_width}, [&] { return card_mesh(size, tile_width); });
+}
+
+engine::MeshPtr MeshShelf::kite(Vec2 size) {
+    return get(Kind::Kite, {size.x, size.y}, [&] { return kite_mesh(size); });
+}
+
+engine::MeshPtr MeshShelf::walls(Vec3 size, float tile) {
+    return get(Kind::Walls, {size.x, size.y, size.z, tile}, [&] { return tiled_walls_mesh(size, tile); });
+}
+
+engine::MeshPtr MeshShelf::floor(Vec2 size, float tile) {
+    return get(Kind::Floor, {size.x, size.y, tile}, [&] { return tiled_floor_mesh(size, tile); });
+}
+
+engine::MeshPtr MeshShelf::ring(float radius, float yaw_from, float yaw_to, int pictures, int steps, float aspect) {
+    return get(Kind::Ring, {radius, yaw_from, yaw_to, static_cast<float>(pictures), static_cast<float>(steps), aspect},
+               [&] { return ring_mesh(radius, yaw_from, yaw_to, pictures, steps, aspect); });
+}
+
+MeshShelf::Load::Load(MeshShelf& shelf) : shelf_(shelf) { ++shelf_.load_; }
+
+MeshShelf::Load::~Load() {
+    std::erase_if(shelf_.made_, [this](const auto& entry) { return entry.second.asked_in != shelf_.load_; });
+}
+
+MeshShelf& shared_meshes() {
+    static MeshShelf shelf;
+    return shelf;
 }
 
 }  // namespace kite_fly

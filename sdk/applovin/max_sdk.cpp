@@ -204,6 +204,10 @@ std::vector<const MaxSdk::AdView*> MaxSdk::banner_views() const {
     return out;
 }
 
+void MaxSdk::each_view(bool medium_rects, const std::function<void(const AdView&)>& f) const {
+    for (auto& [unit, v] : medium_rects ? state_->mrecs : state_->banners) f(v);
+}
+
 std::vector<const MaxSdk::AdView*> MaxSdk::mrec_views() const {
     std::vector<const AdView*> out;
     for (auto& [unit, v] : state_->mrecs) out.push_back(&v);

@@ -2,6 +2,7 @@
 // Stand-in for the AppLovin MAX SDK: a static-style SDK addressed by ad-unit id. Callbacks are
 // events per format that the game adds its handlers to (and never removes); every callback
 // hands over the ad-unit id, most also the ad's description, failures an error with a named code.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -136,6 +137,9 @@ public:
     const AdView* mrec_view(const std::string& ad_unit_id) const;
     std::vector<const AdView*> banner_views() const;  // every banner made
     std::vector<const AdView*> mrec_views() const;
+    // Every banner (or every medium rectangle) made, in the same order, without a list made
+    // for it: the overlay asks every frame.
+    void each_view(bool medium_rects, const std::function<void(const AdView&)>& f) const;
     const std::string& sdk_key() const { return sdk_key_; }
 
     struct State;  // the ad units and views; only max_sdk.cpp sees inside

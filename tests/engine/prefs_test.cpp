@@ -226,6 +226,29 @@ TEST_P(PrefsValues, MissingKeysReadAsDefaultsOfEachKind) {
     });
 }
 
+// Readers that show a stored value every frame read again only when the count has moved:
+// every write moves it, the same value again and another kind too; reads never do.
+TEST_P(PrefsValues, EveryWriteAndNoReadMovesTheRevision) {
+    const std::uint64_t before = prefs_->revision();
+    (void)prefs_->get_int("M_TOTAL_COINS");
+    (void)prefs_->get_string("name");
+    (void)prefs_->has_key("M_TOTAL_COINS");
+    EXPECT_EQ(prefs_->revision(), before);
+    const std::vector<std::function<void()>> writes = {
+        [&] { prefs_->set_int("M_TOTAL_COINS", 100); },
+        [&] { prefs_->set_int("M_TOTAL_COINS", 100); },  // unchanged, still a write
+        [&] { prefs_->set_float("M_TOTAL_COINS", 1.5f); },
+        [&] { prefs_->set_string("name", "kite"); },
+    };
+    std::uint64_t last = before;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        SCOPED_TRACE(i);
+        writes[i]();
+        EXPECT_GT(prefs_->revision(), last);
+        last = prefs_->revision();
+    }
+}
+
 TEST_P(PrefsValues, IntsRoundTrip) {
     const std::vector<int> values = {0, 1, -1, 42, -123456, 100, INT_MIN, INT_MAX};
     for (std::size_t i = 0; i < values.size(); ++i) {

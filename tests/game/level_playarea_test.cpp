@@ -121,6 +121,26 @@ TEST_F(LevelTest, FirstFrameSetsTheLevelUpFromTheStore) {
     EXPECT_TRUE(shown(pa->Vibrate_Off));
 }
 
+// The label reads the store only after a write, so it must still follow every write, from
+// whoever makes it, and a label wired in later.
+TEST_F(LevelTest, TheCoinLabelFollowsEveryWriteOfTheBalance) {
+    build();
+    ASSERT_EQ(pa->TotalCoin_TXT.get()->text, "100");
+    prefs().set_int(keys::M_TOTAL_COINS, 250);
+    w.step(kFrame);
+    EXPECT_EQ(pa->TotalCoin_TXT.get()->text, "250");
+    prefs().set_int(keys::GAME_VIBRATION, 1);  // another key: the balance reads the same
+    w.step(kFrame);
+    EXPECT_EQ(pa->TotalCoin_TXT.get()->text, "250");
+    engine::Text* other = text("Other_Coin_TXT");
+    pa->TotalCoin_TXT = other;
+    w.step(kFrame);
+    EXPECT_EQ(other->text, "250");
+    pa->Give_MONEY_Increase(20);
+    run(3.0);
+    EXPECT_EQ(other->text, "270");
+}
+
 TEST_F(LevelTest, TheBarMeasuresCutsAgainstTheLevelsTarget) {
     build();
     PlayArea::Cut_Kites = 1;

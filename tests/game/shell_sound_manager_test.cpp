@@ -304,3 +304,22 @@ TEST(SoundManagerFind, LooksUpTheObjectByItsExactName) {
     w.create("Sound")->add_component<Sound_Manager>();  // a one-shot's name, not the manager's
     EXPECT_EQ(Sound_Manager::find(w), nullptr);
 }
+
+// The flags are looked at again only after a write: a video that was not the wheel's clears
+// the flag and grants nothing, and the wheel's video after it still grants its spin.
+TEST(SoundManagerVideoSpin, EachWrittenFlagIsSeenOnTheNextFrame) {
+    Sound_Manager::instance.reset();
+    World w;
+    make_sound(w);
+    w.step();
+    w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 1);
+    w.step();
+    EXPECT_EQ(w.prefs().get_int(keys::VIDEO_COMPLETED_CHK), 0);
+    EXPECT_EQ(w.prefs().get_int(keys::TOTAL_SPIN), 0);
+    w.run_frames(5);
+    w.prefs().set_int(keys::RWD_VIDEO_CALL, 1);
+    w.prefs().set_int(keys::VIDEO_COMPLETED_CHK, 1);
+    w.step();
+    EXPECT_EQ(w.prefs().get_int(keys::TOTAL_SPIN), 1);
+    EXPECT_EQ(w.prefs().get_int(keys::ENABLE_TIME), 150);
+}
