@@ -100,10 +100,13 @@ std::unique_ptr<engine::sdl::OffscreenBackend> offscreen(benchmark::State& state
     return out;
 }
 
+// The second argument, when 0, draws every triangle in order (the way before opaque pixels
+// were textured once), for comparison in the same run.
 void BM_SoftwareFrame(benchmark::State& state) {
     Game g(static_cast<int>(state.range(0)));
     auto out = offscreen(state);
     if (!out) return;
+    out->painter().set_opaque_first(state.range(1) != 0);
     engine::DrawList list;
     g.world.render_hook = [&](engine::World& w) {
         engine::build_draw_list(w, kWidth, kHeight, list);
@@ -111,10 +114,30 @@ void BM_SoftwareFrame(benchmark::State& state) {
     };
     for (auto _ : state) g.world.step();
     g.world.render_hook = nullptr;
-    state.counters["cached_batches"] = out->painter().last_stats().cached_batches;
+    const auto& stats = out->painter().last_stats();
+    state.counters["cached_batches"] = stats.cached_batches;
+    // Pixels written a frame, in screens: what texturing each opaque pixel once saves.
+    state.counters["screens_drawn"] = static_cast<double>(stats.pixels) / (kWidth * kHeight);
     state.counters["peak_rss_mb"] = peak_rss_mb();
 }
-BENCHMARK(BM_SoftwareFrame)->Arg(4)->Arg(32)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)
+    ->Args({4, 1})
+    ->Args({32, 1})
+    ->Args({4, 0})
+    ->Args({32, 0})
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+// The same frames, a fixed number of them, so that instruction counts under callgrind compare
+// from one build to the next: --benchmark_filter=SoftwareFrameCounted.
+BENCHMARK(BM_SoftwareFrame)
+    ->Name("BM_SoftwareFrameCounted")
+    ->Args({4, 1})
+    ->Args({32, 1})
+    ->Args({4, 0})
+    ->Args({32, 0})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 // Our rasterizer alone: one full-screen picture, copied (opaque) or blended (see-through).
 void BM_RasterFullScreen(benchmark::State& state) {

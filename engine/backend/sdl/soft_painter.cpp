@@ -93,7 +93,7 @@ const RasterImage* SoftPainter::string_image(const std::string& text, int px, bo
     return &e.image;
 }
 
-void SoftPainter::draw_text(const DrawText& t, const RasterTarget& target) {
+void SoftPainter::draw_text(const DrawText& t, const RasterTarget& target, Coverage* cover) {
     if (t.spans.empty() || t.color.a == 0) return;
     const float a = deg_to_rad(t.rotation);
     const float ca = std::cos(a), sa = std::sin(a);
@@ -111,8 +111,8 @@ void SoftPainter::draw_text(const DrawText& t, const RasterTarget& target) {
             const Vec2 p0 = turn(x, y), p1 = turn(x + w, y), p2 = turn(x + w, y + h), p3 = turn(x, y + h);
             const RasterVertex v0{p0.x, p0.y, 0, 0, col}, v1{p1.x, p1.y, 1, 0, col}, v2{p2.x, p2.y, 1, 1, col},
                 v3{p3.x, p3.y, 0, 1, col};
-            raster_triangle(target, img, v0, v1, v2);
-            raster_triangle(target, img, v0, v2, v3);
+            stats_.pixels += raster_triangle(target, img, v0, v1, v2, cover);
+            stats_.pixels += raster_triangle(target, img, v0, v2, v3, cover);
         };
         if (t.shadow) {
             const float off = std::max(1.0f, std::round(static_cast<float>(run.px) / 18.0f));
@@ -124,18 +124,87 @@ void SoftPainter::draw_text(const DrawText& t, const RasterTarget& target) {
 }
 
 void SoftPainter::draw_range(const DrawList& list, const RasterTarget& target, std::size_t begin, std::size_t end) {
+    if (begin >= end) return;
+    auto triangle = [&](const DrawBatch& b, std::size_t k, const RasterImage* img, Coverage* cover) {
+        stats_.pixels += raster_triangle(target, img, to_raster(b.vertices[k]), to_raster(b.vertices[k + 1]),
+                                         to_raster(b.vertices[k + 2]), cover);
+    };
+    images_.assign(end - begin, nullptr);
     for (std::size_t i = begin; i < end; ++i) {
         const DrawCommand& c = list.commands[i];
+        if (c.kind == DrawCommand::Kind::Triangles) {
+            images_[i - begin] = image_for(list.batches[c.index].texture);
+            stats_.triangles += static_cast<int>(list.batches[c.index].vertices.size() / 3);
+        }
+    }
+    if (!opaque_first_) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const DrawCommand& c = list.commands[i];
+            if (c.kind == DrawCommand::Kind::Text) {
+                draw_text(list.texts[c.index], target, nullptr);
+                continue;
+            }
+            const DrawBatch& b = list.batches[c.index];
+            for (std::size_t k = 0; k + 2 < b.vertices.size(); k += 3) triangle(b, k, images_[i - begin], nullptr);
+        }
+        return;
+    }
+    auto is_opaque = [&](const DrawBatch& b, std::size_t k, const RasterImage* img) {
+        return raster_opaque(img, to_raster(b.vertices[k]), to_raster(b.vertices[k + 1]), to_raster(b.vertices[k + 2]));
+    };
+    // Last to first: opaque triangles claim and fill what no later one did; the others note
+    // what of them still shows, unless nothing is claimed yet and all of them shows. `noted_`
+    // keeps where each see-through triangle's note is (or kAllShows); a text's quads are noted
+    // one after another from its place.
+    std::size_t places = 0;
+    first_place_.resize(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+        const DrawCommand& c = list.commands[i];
+        first_place_[i - begin] = places;
+        places += c.kind == DrawCommand::Kind::Text ? 1 : list.batches[c.index].vertices.size() / 3;
+    }
+    cover_.reset(target.width, target.height);
+    noted_.assign(places, kAllShows);
+    for (std::size_t i = end; i-- > begin;) {
+        const DrawCommand& c = list.commands[i];
+        const std::size_t place = first_place_[i - begin];
         if (c.kind == DrawCommand::Kind::Text) {
-            draw_text(list.texts[c.index], target);
+            if (cover_.nothing_claimed()) continue;
+            noted_[place] = cover_.noted_count();
+            cover_.mode = Coverage::Mode::Note;
+            draw_text(list.texts[c.index], target, &cover_);
             continue;
         }
         const DrawBatch& b = list.batches[c.index];
-        const RasterImage* img = image_for(b.texture);
+        const RasterImage* img = images_[i - begin];
+        for (std::size_t k = b.vertices.size() / 3 * 3; k >= 3; k -= 3) {
+            if (is_opaque(b, k - 3, img)) {
+                cover_.mode = Coverage::Mode::Claim;
+                triangle(b, k - 3, img, &cover_);
+            } else if (!cover_.nothing_claimed()) {
+                noted_[place + k / 3 - 1] = cover_.noted_count();
+                cover_.mode = Coverage::Mode::Note;
+                triangle(b, k - 3, img, &cover_);
+            }
+        }
+    }
+    // First to last: the see-through triangles over the opaque picture, what shows of them.
+    cover_.mode = Coverage::Mode::Replay;
+    for (std::size_t i = begin; i < end; ++i) {
+        const DrawCommand& c = list.commands[i];
+        const std::size_t place = first_place_[i - begin];
+        if (c.kind == DrawCommand::Kind::Text) {
+            cover_.replay = noted_[place];
+            draw_text(list.texts[c.index], target, noted_[place] == kAllShows ? nullptr : &cover_);
+            continue;
+        }
+        const DrawBatch& b = list.batches[c.index];
+        const RasterImage* img = images_[i - begin];
         for (std::size_t k = 0; k + 2 < b.vertices.size(); k += 3) {
-            raster_triangle(target, img, to_raster(b.vertices[k]), to_raster(b.vertices[k + 1]),
-                            to_raster(b.vertices[k + 2]));
-            ++stats_.triangles;
+            if (is_opaque(b, k, img)) continue;
+            const std::uint32_t noted = noted_[place + k / 3];
+            cover_.replay = noted;
+            triangle(b, k, img, noted == kAllShows ? nullptr : &cover_);
         }
     }
 }

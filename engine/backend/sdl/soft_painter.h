@@ -21,9 +21,14 @@ public:
     // Draws the list over the whole target (the list's size should match it).
     void draw(const DrawList& list, const RasterTarget& target);
     void set_static_cache(bool on) { cache_enabled_ = on; }
+    // Opaque triangles nearest first, each pixel textured once, then the see-through ones in
+    // order over what shows of them (see Coverage): the same picture as drawing in order.
+    // Off: every triangle in order, as the reference.
+    void set_opaque_first(bool on) { opaque_first_ = on; }
 
     struct Stats {
         int triangles = 0;
+        std::int64_t pixels = 0;  // written, over all triangles; the screen is width x height
         int text_runs = 0;
         int cached_batches = 0;  // leading batches taken from the last frames' picture
         bool cache_rebuilt = false;
@@ -49,7 +54,7 @@ private:
     const RasterImage* image_for(const TexturePtr& t);
     const RasterImage* string_image(const std::string& text, int px, bool bold);
     void draw_range(const DrawList& list, const RasterTarget& target, std::size_t begin, std::size_t end);
-    void draw_text(const DrawText& t, const RasterTarget& target);
+    void draw_text(const DrawText& t, const RasterTarget& target, Coverage* cover);
     void evict();
 
     std::unique_ptr<FontLibrary> fonts_;
@@ -57,6 +62,13 @@ private:
     std::unordered_map<std::string, StringEntry> strings_;
     std::uint64_t frame_ = 0;
     Stats stats_;
+
+    bool opaque_first_ = true;
+    static constexpr std::uint32_t kAllShows = UINT32_MAX;
+    Coverage cover_;
+    std::vector<const RasterImage*> images_;  // scratch, per command: its picture
+    std::vector<std::size_t> first_place_;    // scratch, per command: its first triangle's place
+    std::vector<std::uint32_t> noted_;        // scratch, per place: its note in cover_, or kAllShows
 
     bool cache_enabled_ = true;
     std::vector<std::uint32_t> cache_;  // the picture after the cached batches

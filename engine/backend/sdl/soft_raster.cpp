@@ -50,9 +50,11 @@ void textured_span(std::uint32_t* px, int n, const RasterImage& img, Span s) {
     const auto cr = static_cast<std::uint32_t>(s.r >> 16), cg = static_cast<std::uint32_t>(s.g >> 16);
     const auto cb = static_cast<std::uint32_t>(s.b >> 16), ca = static_cast<std::uint32_t>(s.a >> 16);
     const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
-    if (plain && img.opaque) {
-        // Plain opaque pictures are stored as they are: most of the city is that.
+    if (img.opaque && ca == 255) {
+        // Opaque pictures are stored as they are, or tinted where they land: most of the city
+        // is that, and over an opaque texel nothing of what was there shows.
         fetch_n<kClamp>(px, n, tex, tw, th, s);
+        if (!plain) blend::tint_n(px, n, cr, cg, cb, ca);
         return;
     }
     std::uint32_t buf[kChunk];
@@ -201,6 +203,9 @@ int level_for(const RasterImage& img, double du_dx, double dv_dx, double du_dy, 
     return std::min(level, static_cast<int>(img.smaller.size()));
 }
 
+// An image with no pixels draws as plain colour.
+bool usable(const RasterImage* img) { return img && img->width > 0 && img->height > 0 && !img->pixels.empty(); }
+
 }  // namespace
 
 RasterImage to_raster_image(const Image& img) {
@@ -234,25 +239,36 @@ void raster_clear(const RasterTarget& t, Rgba8 color) {
     for (int y = 0; y < t.height; ++y) std::fill_n(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch, t.width, p);
 }
 
-void raster_triangle(const RasterTarget& t, const RasterImage* img, const RasterVertex& a, const RasterVertex& b,
-                     const RasterVertex& c) {
-    if (!t.pixels || t.width <= 0 || t.height <= 0) return;
-    if (img && (img->width <= 0 || img->height <= 0 || img->pixels.empty())) img = nullptr;
+bool raster_opaque(const RasterImage* img, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+    if (a.color.a != 255 || b.color.a != 255 || c.color.a != 255) return false;
+    return !usable(img) || img->opaque;
+}
+
+namespace {
+
+// The rows of a triangle: `each_row(y, x0, x1, span)` is called for each row y whose pixels
+// [x0, x1) it covers, and draws what it chooses of them with `span(xa, xb)`. Returns the sum
+// of what `each_row` returns.
+template <class Rows>
+int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVertex& a, const RasterVertex& b,
+                const RasterVertex& c, Rows&& each_row) {
+    if (!t.pixels || t.width <= 0 || t.height <= 0) return 0;
+    if (!usable(img)) img = nullptr;
     // Set-up in double, once a triangle: clipped near-plane vertices can lie far outside.
     const double ax = a.x, ay = a.y;
     const double e1x = b.x - ax, e1y = b.y - ay, e2x = c.x - ax, e2y = c.y - ay;
     const double area = e1x * e2y - e2x * e1y;
-    if (!(std::fabs(area) > 1e-9)) return;  // also rejects NaN
+    if (!(std::fabs(area) > 1e-9)) return 0;  // also rejects NaN
     const double inv = 1.0 / area;
     const bool gouraud = !(a.color == b.color && b.color == c.color);
-    if (!gouraud && a.color.a == 0) return;
+    if (!gouraud && a.color.a == 0) return 0;
 
     const double min_y = std::min({a.y, b.y, c.y}), max_y = std::max({a.y, b.y, c.y});
     const int y_begin = std::max(0, static_cast<int>(std::ceil(std::max(min_y, -1.0) - 0.5)));
     const int y_end = std::min(t.height, static_cast<int>(std::ceil(std::min(max_y, t.height + 1.0) - 0.5)));
-    if (y_begin >= y_end) return;
+    if (y_begin >= y_end) return 0;
     // Wholly left or right of the target: nothing to set up.
-    if (std::max({a.x, b.x, c.x}) < 0.5f || std::min({a.x, b.x, c.x}) > static_cast<float>(t.width) - 0.5f) return;
+    if (std::max({a.x, b.x, c.x}) < 0.5f || std::min({a.x, b.x, c.x}) > static_cast<float>(t.width) - 0.5f) return 0;
     const int rows = y_end - y_begin;
     const double py0 = y_begin + 0.5;
 
@@ -307,8 +323,9 @@ void raster_triangle(const RasterTarget& t, const RasterImage* img, const Raster
         if (r0 >= r1) continue;
         edges[ne++] = {r0, r1, RowValue(top.x + (r0 + 0.5 - top.y) * slope, slope, r1 - r0)};
     }
-    if (ne < 2) return;
+    if (ne < 2) return 0;
 
+    int drawn = 0;
     Span s{};
     if (!gouraud) {
         // Exact values: rounding in the plane must not turn white into 254.
@@ -317,6 +334,28 @@ void raster_triangle(const RasterTarget& t, const RasterImage* img, const Raster
     s.du = u.dx;
     s.dv = v.dx;
     s.dr = cr.dx, s.dg = cg.dx, s.db = cb.dx, s.da = ca.dx;
+    // Pixels [xa, xb) of the row: the attributes are planes, so any part of a row starts where
+    // stepping from its left end would have brought it.
+    auto span = [&](std::uint32_t* row, int xa, int xb) {
+        s.u = u.row.at(xa, u.dx);
+        s.v = v.row.at(xa, v.dx);
+        if (gouraud) {
+            s.r = cr.row.at(xa, cr.dx);
+            s.g = cg.row.at(xa, cg.dx);
+            s.b = cb.row.at(xa, cb.dx);
+            s.a = ca.row.at(xa, ca.dx);
+        }
+        std::uint32_t* px = row + xa;
+        const int n = xb - xa;
+        if (img) {
+            if (gouraud) shaded_span<true>(px, n, img, s);
+            else if (inside(*img, s, n)) textured_span<false>(px, n, *img, s);
+            else textured_span<true>(px, n, *img, s);
+        } else {
+            if (gouraud) shaded_span<false>(px, n, nullptr, s);
+            else flat_span(px, n, s);
+        }
+    };
     for (int y = y_begin; y < y_end; ++y) {
         int x0 = t.width, x1 = 0;
         bool any = false;
@@ -330,29 +369,55 @@ void raster_triangle(const RasterTarget& t, const RasterImage* img, const Raster
             e.x.next();
         }
         if (any && x0 < x1) {
-            s.u = u.row.at(x0, u.dx);
-            s.v = v.row.at(x0, v.dx);
-            if (gouraud) {
-                s.r = cr.row.at(x0, cr.dx);
-                s.g = cg.row.at(x0, cg.dx);
-                s.b = cb.row.at(x0, cb.dx);
-                s.a = ca.row.at(x0, ca.dx);
-            }
-            std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + x0;
-            const int n = x1 - x0;
-            if (img) {
-                if (gouraud) shaded_span<true>(row, n, img, s);
-                else if (inside(*img, s, n)) textured_span<false>(row, n, *img, s);
-                else textured_span<true>(row, n, *img, s);
-            } else {
-                if (gouraud) shaded_span<false>(row, n, nullptr, s);
-                else flat_span(row, n, s);
-            }
+            std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+            drawn += each_row(y, x0, x1, [&](int xa, int xb) { span(row, xa, xb); });
         }
         u.row.next();
         v.row.next();
         if (gouraud) cr.row.next(), cg.row.next(), cb.row.next(), ca.row.next();
     }
+    return drawn;
+}
+
+}  // namespace
+
+int raster_triangle(const RasterTarget& t, const RasterImage* img, const RasterVertex& a, const RasterVertex& b,
+                    const RasterVertex& c, Coverage* cover) {
+    auto all = [](int, int x0, int x1, auto&& span) {
+        span(x0, x1);
+        return x1 - x0;
+    };
+    if (!cover) return raster_rows(t, img, a, b, c, all);
+    switch (cover->mode) {
+        case Coverage::Mode::Claim:
+            return raster_rows(t, img, a, b, c,
+                               [&](int y, int x0, int x1, auto&& span) { return cover->claim(y, x0, x1, span); });
+        case Coverage::Mode::Note: {
+            cover->begin_note();
+            int covered = 0, shown = 0;
+            raster_rows(t, img, a, b, c, [&](int y, int x0, int x1, auto&&) {
+                covered += x1 - x0;
+                shown += cover->note(y, x0, x1);
+                return 0;
+            });
+            cover->end_note(covered, shown);
+            return 0;
+        }
+        case Coverage::Mode::Replay: break;
+    }
+    const Coverage::Noted& noted = cover->noted(cover->replay++);
+    if (noted.shows == Coverage::Shows::None) return 0;
+    if (noted.shows == Coverage::Shows::All) return raster_rows(t, img, a, b, c, all);
+    const std::vector<Coverage::Run>& runs = cover->runs();
+    std::uint32_t next = noted.first;
+    return raster_rows(t, img, a, b, c, [&](int y, int, int, auto&& span) {
+        int drawn = 0;
+        for (; next < noted.end && runs[next].y == y; ++next) {
+            span(runs[next].x0, runs[next].x1);
+            drawn += runs[next].x1 - runs[next].x0;
+        }
+        return drawn;
+    });
 }
 
 }  // namespace engine::sdl
