@@ -58,6 +58,33 @@ void BM_TriggerStepThinStrings(benchmark::State& state) {
 // strings, not with their pairs.
 BENCHMARK(BM_TriggerStepThinStrings)->Arg(5)->Arg(33)->Arg(129)->Arg(513)->Unit(benchmark::kMicrosecond);
 
+// Strings from all round meeting over the player, as rivals' strings crowd about the player's
+// one: args are the strings, and whether they are on a layer that does not meet itself (the
+// player's string on its own layer meets them all either way).
+void BM_TriggerStepCrowdedStrings(benchmark::State& state) {
+    World w;
+    const int n = static_cast<int>(state.range(0));
+    const bool kept_apart = state.range(1) != 0;
+    if (kept_apart) w.physics().set_layers_meet(2, 2, false);
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = w.create("string");
+        auto* box = o->add_component<BoxCollider>();
+        box->is_trigger = true;
+        box->size = {0.1f, 0.1f, 60.0f};
+        box->center = {0, 0, 30.0f};
+        const float yaw = 360.0f * static_cast<float>(i) / static_cast<float>(n);
+        o->transform().set_rotation(euler(-20.0f + static_cast<float>(i % 7), yaw, 0));
+        o->transform().set_position(o->transform().forward() * -25.0f);
+        o->set_layer(i == 0 ? 1 : 2);
+    }
+    w.run_frames(2);
+    for (auto _ : state) w.step();
+}
+BENCHMARK(BM_TriggerStepCrowdedStrings)
+    ->ArgsProduct({{33, 129}, {0, 1}})
+    ->ArgNames({"strings", "kept_apart"})
+    ->Unit(benchmark::kMicrosecond);
+
 // A kite three levels down under a spawn point: it steps and turns, and the scripts ask for its
 // world pose and its anchor's several times a frame, as the flight scripts do.
 void BM_WorldPoseAsksOfAMovingKite(benchmark::State& state) {

@@ -68,6 +68,7 @@ BENCHMARK(BM_KiteFlyLogicFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMic
 // from one build to the next: --benchmark_filter=Counted.
 BENCHMARK(BM_KiteFlyLogicFrame)
     ->Name("BM_KiteFlyLogicFrameCounted")
+    ->Arg(4)
     ->Arg(32)
     ->Arg(128)
     ->Iterations(600)

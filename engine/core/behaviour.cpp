@@ -5,6 +5,11 @@
 
 namespace engine {
 
+void Behaviour::update() {
+    has_update_ = false;
+    world().updates_to_drop_ = true;
+}
+
 void Behaviour::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

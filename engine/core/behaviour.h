@@ -22,7 +22,10 @@ public:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
+    // A behaviour that leaves update() as it is here is not walked again once it has run it:
+    // most of a scene's behaviours have no update, and the frame need not ask them every time.
+    // An override must not call this one.
+    virtual void update();
     virtual void on_disable() {}
     virtual void on_destroy() {}
     virtual void on_trigger_enter(Collider& /*other*/) {}
@@ -60,6 +63,7 @@ private:
     bool started_ = false;
     bool notified_enabled_ = false;
     bool notified_active_ = false;
+    bool has_update_ = true;  // until the base update() runs
     std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

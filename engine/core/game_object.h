@@ -28,6 +28,16 @@ public:
     void set_tag(std::string t) { tag_ = std::move(t); }
     bool compare_tag(std::string_view t) const { return tag_ == t; }
 
+    // A number the physics groups colliders by (which layers meet is the physics' to say).
+    static constexpr int kLayerCount = 32;
+    int layer() const { return layer_; }
+    // Refuses, and keeps the layer it has, outside 0 to kLayerCount - 1.
+    bool set_layer(int l) {
+        if (l < 0 || l >= kLayerCount) return false;
+        layer_ = l;
+        return true;
+    }
+
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const;
     void set_active(bool on);
@@ -98,6 +108,7 @@ private:
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
+    int layer_ = 0;
     bool active_self_ = true;
     bool live_ = false;  // awake has been offered (the build that made it has finished)
     bool destroying_ = false;

@@ -22,6 +22,7 @@ World::~World() {
         for (auto& c : o->components_) c->detached();
     }
     behaviours_.clear();
+    updaters_.clear();
     objects_.clear();
 }
 
@@ -128,9 +129,9 @@ void World::destroy_now(GameObject* obj) {
 void World::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    behaviours_.erase(
-        std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return !b->is_alive(); }),
-        behaviours_.end());
+    const auto dead = [](Behaviour* b) { return !b->is_alive(); };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return !o->is_alive(); }),
                    objects_.end());
@@ -200,11 +201,15 @@ void World::run_starts() {
 
 void World::run_updates() {
     // Behaviours added during the loop are not started yet, so they are skipped by the flag.
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = updaters_[i];
         if (b->notified_enabled_ && b->started_ && b->is_alive()) b->update();
     }
+    if (!updates_to_drop_) return;
+    updates_to_drop_ = false;
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), [](Behaviour* b) { return !b->has_update_; }),
+                    updaters_.end());
 }
 
 // ---------------------------------------------------------------- routines
@@ -239,6 +244,11 @@ void World::resume_slot(std::size_t i) {
 }
 
 void World::resume_routines(WaitKind kind) {
+    if (kind == WaitKind::EndOfFrame) {
+        // Few sequences wait for the end of a frame: most frames need not look at them all twice.
+        if (end_of_frame_waits_ == 0) return;
+        end_of_frame_waits_ = 0;
+    }
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (routines_[i].dead) continue;
@@ -290,6 +300,7 @@ void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = WaitKind::EndOfFrame;
     p.resume_frame = p.world->frame_count();
+    ++p.world->end_of_frame_waits_;
 }
 
 // ---------------------------------------------------------------- delayed calls

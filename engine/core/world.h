@@ -132,6 +132,7 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+    friend struct WaitEndOfFrame;
     struct RoutineSlot {
         Routine::Handle handle;
         Behaviour* owner;
@@ -159,7 +160,10 @@ private:
     void apply_destroys();
     void apply_scene_load();
     void destroy_now(GameObject* obj);
-    void register_behaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void register_behaviour(Behaviour* b) {
+        behaviours_.push_back(b);
+        updaters_.push_back(b);
+    }
     void queue_start(Behaviour* b) { start_queue_.emplace_back(b); }
     void do_load(const SceneEntry& e);
     const SceneEntry* scene_entry(std::string_view name) const;
@@ -169,9 +173,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> updaters_;  // those that may have an update(), in the same order
+    bool updates_to_drop_ = false;      // one turned out to have none
     std::vector<Ref<Behaviour>> start_queue_;
     std::vector<RoutineSlot> routines_;
     std::vector<Routine::Handle> running_;  // stack: a sequence may start another
+    std::size_t end_of_frame_waits_ = 0;    // since the last end-of-frame pass
     std::vector<GameObject*> pending_build_;
     int build_depth_ = 0;
     std::vector<Ref<GameObject>> destroy_now_;

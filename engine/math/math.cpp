@@ -58,8 +58,14 @@ Vec3 euler_angles(const Quat& qin) {
     return {wrap_degrees(rad_to_deg(x)), wrap_degrees(rad_to_deg(y)), wrap_degrees(rad_to_deg(z))};
 }
 
+namespace {
+bool level_facing(Vec3 forward, Quat& out);
+}  // namespace
+
 Quat look_rotation(Vec3 forward, Vec3 up) {
-    // Runs for every kite and string every frame: one square root per axis made unit.
+    // Runs for every kite and string every frame: towards world up it is a pitch and a yaw,
+    // made straight from the direction.
+    if (Quat level; up == kUp && level_facing(forward, level)) return level;
     const float len2 = glm::dot(forward, forward);
     if (len2 < 1e-12f) return identity_rotation();
     const Vec3 f = forward * (1.0f / std::sqrt(len2));
@@ -115,6 +121,51 @@ Quat look_rotation_with_roll(Vec3 forward, float roll_deg) {
         return euler(e.x, e.y, roll_deg);
     }
     return glm::normalize(look * about_z(roll_deg));
+}
+
+namespace {
+// cos and sin of half an angle known by its cosine and sine (a point on the unit circle), the
+// half in (-90, 90]: the formula that stays exact on each side is taken.
+Vec2 half_angle(float c, float s) {
+    if (c >= 0.0f) {
+        const float ch = std::sqrt(0.5f * (1.0f + c));
+        return {ch, s / (2.0f * ch)};
+    }
+    const float sh = std::copysign(std::sqrt(0.5f * (1.0f - c)), s);
+    return {s / (2.0f * sh), sh};
+}
+// The fold's band: inside it the angles are worked out as the rule states them, so that a
+// direction near straight up or down folds exactly where it did.
+constexpr float kNearFold = 0.99998f;
+
+// The turn that faces `forward` with no roll (qy * qx), from the sines and cosines the direction
+// holds. False for no direction and within the fold's band, where the angles decide.
+bool level_facing(Vec3 forward, Quat& out) {
+    const float len2 = glm::dot(forward, forward);
+    if (!(len2 >= 1e-12f)) return false;
+    const float inv_len = 1.0f / std::sqrt(len2);
+    const float sin_pitch = -forward.y * inv_len;  // positive looks down
+    if (!(std::fabs(sin_pitch) <= kNearFold)) return false;
+    const float flat = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    const Vec2 pitch = half_angle(flat * inv_len, sin_pitch);
+    const Vec2 yaw = half_angle(forward.z / flat, forward.x / flat);
+    // (cos, 0, sin, 0) * (cos, sin, 0, 0), multiplied out.
+    out = Quat(yaw.x * pitch.x, yaw.x * pitch.y, yaw.y * pitch.x, -yaw.y * pitch.y);
+    return true;
+}
+}  // namespace
+
+Quat facing_keeping_roll(const Quat& now_in, Vec3 forward) {
+    Quat look;
+    if (!level_facing(forward, look)) return look_rotation_with_roll(forward, roll_degrees(now_in));
+    // Roll kept from `now`: the entries of its matrix that roll_degrees reads.
+    const Quat now = glm::normalize(now_in);
+    if (near_vertical(pitch_sine(now))) return look;
+    const float m01 = 2.0f * (now.x * now.y + now.w * now.z);
+    const float m11 = 1.0f - 2.0f * (now.x * now.x + now.z * now.z);
+    const float inv_r = 1.0f / std::sqrt(m01 * m01 + m11 * m11);
+    const Vec2 roll = half_angle(m11 * inv_r, m01 * inv_r);
+    return look * Quat(roll.x, 0, 0, roll.y);
 }
 
 }  // namespace engine

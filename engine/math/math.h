@@ -42,6 +42,10 @@ float roll_degrees(const Quat& q);
 Quat with_roll(const Quat& q, float roll_deg);
 // euler(x, y, roll) where (x, y, _) = euler_angles(look_rotation(forward, world up)).
 Quat look_rotation_with_roll(Vec3 forward, float roll_deg);
+// look_rotation_with_roll(forward, roll_degrees(now)): turned to `forward`, keeping the roll of
+// `now`. Built straight from the pitch, yaw and roll, whose sines and cosines the direction and
+// `now` already hold: no angle is worked out.
+Quat facing_keeping_roll(const Quat& now, Vec3 forward);
 
 inline Vec3 rotate(const Quat& q, Vec3 v) { return q * v; }
 inline float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }

@@ -42,9 +42,11 @@ WorldBox world_box(const BoxCollider& box) {
     const Quat rot = t.rotation();
     WorldBox w;
     w.center = t.transform_point(box.center);
-    w.axis[0] = rot * kRight;
-    w.axis[1] = rot * kUp;
-    w.axis[2] = rot * kForward;
+    // The box's axes are the columns of its turn as a matrix: one conversion for all three.
+    const glm::mat3 m = glm::mat3_cast(rot);
+    w.axis[0] = m[0];
+    w.axis[1] = m[1];
+    w.axis[2] = m[2];
     w.half = glm::abs(box.size * scale) * 0.5f;
     if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) w.half = Vec3(0);
     return w;
@@ -173,6 +175,65 @@ void report(GameObject& to, Collider& other) {
 }
 }  // namespace
 
+static_assert(Physics::kLayerCount == GameObject::kLayerCount);
+
+bool Physics::set_layers_meet(int a, int b, bool meet) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    const auto set = [meet](std::uint32_t& row, int bit) {
+        if (meet) row |= std::uint32_t{1} << bit;
+        else row &= ~(std::uint32_t{1} << bit);
+    };
+    set(meets_[static_cast<std::size_t>(a)], b);
+    set(meets_[static_cast<std::size_t>(b)], a);
+    return true;
+}
+
+bool Physics::layers_meet(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (meets_[static_cast<std::size_t>(a)] >> b & 1u) != 0;
+}
+
+// One candidate pair, places i < j in live_ (the collider list's order).
+void Physics::pair_up(std::size_t i, std::size_t j) {
+    const Entry& a = live_[i];
+    const Entry& b = live_[j];
+    if (!a.c->is_trigger && !b.c->is_trigger) return;
+    if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y || a.hi.z < b.lo.z || b.hi.z < a.lo.z)
+        return;
+    if (!boxes_overlap(a.box, {a.box.center, a.long_half, a.radius, a.reach}, b.box,
+                       {b.box.center, b.long_half, b.radius, b.reach}))
+        return;
+    const std::uint64_t key = pair_key(a.c->collider_id(), b.c->collider_id());
+    now_.push_back(key);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key)) enters_.push_back({i, j, a.c, b.c});
+}
+
+// Every pair of one layer whose extents meet on the sweep axis.
+void Physics::sweep_within(std::size_t begin, std::size_t end) {
+    for (std::size_t oi = begin; oi < end; ++oi) {
+        const std::size_t first = order_[oi];
+        const float hi = live_[first].hi[axis_];
+        for (std::size_t oj = oi + 1; oj < end && live_[order_[oj]].lo[axis_] <= hi; ++oj)
+            pair_up(std::min(first, order_[oj]), std::max(first, order_[oj]));
+    }
+}
+
+// Every pair with one side in each of two layers whose extents meet: both lists are sorted, so
+// whichever side starts next is paired with the other side's boxes that start before it ends.
+void Physics::sweep_between(std::size_t a_begin, std::size_t a_end, std::size_t b_begin, std::size_t b_end) {
+    std::size_t ia = a_begin, ib = b_begin;
+    const auto lo = [&](std::size_t o) { return live_[order_[o]].lo[axis_]; };
+    const auto scan = [&](std::size_t first, std::size_t from, std::size_t end) {
+        const float hi = live_[first].hi[axis_];
+        for (std::size_t o = from; o < end && lo(o) <= hi; ++o)
+            pair_up(std::min(first, order_[o]), std::max(first, order_[o]));
+    };
+    while (ia < a_end && ib < b_end) {
+        if (lo(ia) < lo(ib)) scan(order_[ia++], ib, b_end);
+        else scan(order_[ib++], ia, a_end);
+    }
+}
+
 void Physics::step(float dt) {
     for (Rigidbody* b : bodies_) {
         if (!b->enabled() || b->is_kinematic || !b->game_object().active_in_hierarchy()) continue;
@@ -185,7 +246,7 @@ void Physics::step(float dt) {
     for (const Member& m : colliders_) {
         Collider* c = m.c;
         if (!m.box || !takes_part(c)) continue;
-        Entry e{c, world_box(*m.box), {}, {}, {}, 0, 0};
+        Entry e{c, world_box(*m.box), {}, {}, {}, 0, 0, c->game_object().layer()};
         if (e.box.half.x <= 0) continue;  // size zero overlaps nothing
         const Capsule cap = capsule_of(e.box);
         e.long_half = cap.half_axis;
@@ -205,15 +266,18 @@ void Physics::step(float dt) {
     for (const Entry& e : live_) mean += e.box.center;
     if (!live_.empty()) mean /= static_cast<float>(live_.size());
     for (const Entry& e : live_) spread += (e.box.center - mean) * (e.box.center - mean);
-    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
-    // Last step's order is nearly right when the same boxes take part: insertion sort fixes it
-    // in about one pass.
+    axis_ = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+    // Grouped by layer, so that only layers that meet are swept against each other. Last step's
+    // order is nearly right when the same boxes take part: insertion sort fixes it in about one
+    // pass.
     if (order_.size() != live_.size()) {
         order_.resize(live_.size());
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     }
     const auto before = [&](std::size_t a, std::size_t b) {
-        return live_[a].lo[axis] < live_[b].lo[axis] || (live_[a].lo[axis] == live_[b].lo[axis] && a < b);
+        const Entry &x = live_[a], &y = live_[b];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        return x.lo[axis_] < y.lo[axis_] || (x.lo[axis_] == y.lo[axis_] && a < b);
     };
     for (std::size_t i = 1; i < order_.size(); ++i) {
         const std::size_t v = order_[i];
@@ -221,38 +285,33 @@ void Physics::step(float dt) {
         for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
         order_[j] = v;
     }
+    spans_.clear();
+    for (std::size_t o = 0; o < order_.size(); ++o) {
+        const int layer = live_[order_[o]].layer;
+        if (spans_.empty() || spans_.back().layer != layer) spans_.push_back({layer, o, o});
+        spans_.back().end = o + 1;
+    }
 
     now_.clear();
-    struct Enter {
-        std::size_t i, j;  // places in the collider list, first the earlier
-        Ref<Collider> a, b;
-    };
-    std::vector<Enter> enters;
-    for (std::size_t oi = 0; oi < order_.size(); ++oi) {
-        const Entry& first = live_[order_[oi]];
-        for (std::size_t oj = oi + 1; oj < order_.size() && live_[order_[oj]].lo[axis] <= first.hi[axis]; ++oj) {
-            const std::size_t i = std::min(order_[oi], order_[oj]), j = std::max(order_[oi], order_[oj]);
-            const Entry& a = live_[i];
-            const Entry& b = live_[j];
-            if (!a.c->is_trigger && !b.c->is_trigger) continue;
-            if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y || a.hi.z < b.lo.z ||
-                b.hi.z < a.lo.z)
-                continue;
-            if (!boxes_overlap(a.box, {a.box.center, a.long_half, a.radius, a.reach}, b.box,
-                               {b.box.center, b.long_half, b.radius, b.reach}))
-                continue;
-            const std::uint64_t key = pair_key(a.c->collider_id(), b.c->collider_id());
-            now_.push_back(key);
-            if (!std::binary_search(touching_.begin(), touching_.end(), key)) enters.push_back({i, j, a.c, b.c});
+    enters_.clear();
+    for (std::size_t s = 0; s < spans_.size(); ++s) {
+        const Span& a = spans_[s];
+        if (layers_meet(a.layer, a.layer)) sweep_within(a.begin, a.end);
+        for (std::size_t t = s + 1; t < spans_.size(); ++t) {
+            const Span& b = spans_[t];
+            if (layers_meet(a.layer, b.layer)) sweep_between(a.begin, a.end, b.begin, b.end);
         }
     }
     // Reported in collider order, as a test of every pair would find them.
-    std::sort(enters.begin(), enters.end(),
+    std::sort(enters_.begin(), enters_.end(),
               [](const Enter& x, const Enter& y) { return x.i < y.i || (x.i == y.i && x.j < y.j); });
     std::sort(now_.begin(), now_.end());
     touching_.swap(now_);
 
-    // Handlers may destroy or spawn; they see each pair once, both sides.
+    // Handlers may destroy or spawn, even step a world: this step's list is taken out first. They
+    // see each pair once, both sides.
+    std::vector<Enter> enters;
+    enters.swap(enters_);
     for (Enter& e : enters) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
@@ -260,6 +319,8 @@ void Physics::step(float dt) {
         report(a->game_object(), *b);
         if (e.a.get() && e.b.get()) report(b->game_object(), *a);
     }
+    enters.clear();
+    if (enters_.empty()) enters.swap(enters_);  // keep the capacity for the next step
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Box colliders with trigger-enter reports, and rigid bodies with gravity.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,11 +54,21 @@ bool boxes_overlap(const WorldBox& a, const WorldBox& b);
 class Physics {
 public:
     static constexpr float kGravity = -9.81f;
+    static constexpr int kLayerCount = 32;  // as many as GameObject::kLayerCount
+
+    Physics() { meets_.fill(~std::uint32_t{0}); }
 
     void add(Collider* c);
     void remove(Collider* c);
     void add(Rigidbody* b);
     void remove(Rigidbody* b);
+
+    // Which layers (GameObject::layer) meet: every pair does until told otherwise. Colliders on
+    // layers that do not meet are never paired, so they cost the step nothing; a pair that stops
+    // meeting while it touches is forgotten, and reports an enter again if it meets once more.
+    // Out-of-range layers are refused.
+    bool set_layers_meet(int a, int b, bool meet);
+    bool layers_meet(int a, int b) const;
 
     // Moves bodies, then reports each trigger overlap that began this step, once.
     void step(float dt);
@@ -77,11 +88,28 @@ private:
         Vec3 lo, hi;
         Vec3 long_half;       // half the box's longest axis
         float radius, reach;  // of the capsule round that axis that holds the box
+        int layer;
     };
-    std::vector<Entry> live_;              // reused each step
-    std::vector<std::size_t> order_;       // live_ sorted along the sweep axis
+    struct Enter {
+        std::size_t i, j;  // places in the collider list, first the earlier
+        Ref<Collider> a, b;
+    };
+    void pair_up(std::size_t i, std::size_t j);
+    void sweep_within(std::size_t begin, std::size_t end);
+    void sweep_between(std::size_t a_begin, std::size_t a_end, std::size_t b_begin, std::size_t b_end);
+
+    std::array<std::uint32_t, kLayerCount> meets_;  // bit b of meets_[a]: layers a and b meet
+    std::vector<Entry> live_;                       // reused each step, as are the lists below
+    std::vector<std::size_t> order_;                // live_ by layer, then along the sweep axis
+    struct Span {
+        int layer;
+        std::size_t begin, end;  // in order_
+    };
+    std::vector<Span> spans_;
+    int axis_ = 0;
     std::vector<std::uint64_t> touching_;  // sorted pair keys overlapping last step
     std::vector<std::uint64_t> now_;
+    std::vector<Enter> enters_;
     std::uint64_t next_id_ = 1;
 };
 

@@ -23,7 +23,7 @@ void AI_Kite::update() {
     // 1. Distance from the anchor.
     Distance_Val = measure(anchor, t, Distance_Val);
     const float m = Distance_Val * kMetresPerUnit;
-    engine::BoxCollider* box = string_collider(anchor);
+    engine::BoxCollider* box = string_.of(anchor);
 
     // 2. Cut: drift back without a string; the whole rival goes a while later.
     if (Cut_AIKite == 1) {

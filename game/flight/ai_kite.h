@@ -4,6 +4,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render.h"
+#include "game/flight/flight_rules.h"
 
 class AI_Kite : public engine::Behaviour {
 public:
@@ -30,4 +31,5 @@ private:
     float Speed = 5.0f;
     float Distance_Val = 0.0f;
     int RR = 0;
+    flight_rules::StringCollider string_;
 };

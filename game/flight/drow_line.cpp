@@ -34,7 +34,10 @@ void Drow_Line::update() {
     engine::GameObject* a = Start_POS.get();
     engine::GameObject* b = End_POS.get();
     if (!line || !a || !b) return;
-    line->set_positions({a->transform().position(), b->transform().position()});
+    // Written in place: a new list every frame for every string was most of this script's cost.
+    line->positions.resize(2);
+    line->positions[0] = a->transform().position();
+    line->positions[1] = b->transform().position();
     line->start_width = kWidth;
     line->end_width = kWidth;
     line->use_world_space = true;

@@ -11,8 +11,13 @@ float measure(const engine::GameObject* anchor, const engine::Transform& kite, f
     return anchor ? engine::distance(anchor->transform().position(), kite.position()) : kept;
 }
 
-engine::BoxCollider* string_collider(const engine::GameObject* anchor) {
-    return anchor ? anchor->get_component<engine::BoxCollider>() : nullptr;
+engine::BoxCollider* StringCollider::of(const engine::GameObject* anchor) {
+    if (!anchor) return nullptr;
+    engine::BoxCollider* box = box_.get();
+    if (box && &box->game_object() == anchor) return box;
+    box = anchor->get_component<engine::BoxCollider>();
+    box_ = box;
+    return box;
 }
 
 void collapse_when_cut(engine::Transform& kite, float step_back, engine::BoxCollider* string,
@@ -32,8 +37,7 @@ void stretch_string(engine::BoxCollider* string, float length) {
 }
 
 void face_keeping_roll(engine::Transform& kite, const engine::Transform& target) {
-    const float roll = engine::roll_degrees(kite.rotation());
-    kite.set_rotation(engine::look_rotation_with_roll(target.position() - kite.position(), roll));
+    kite.set_rotation(engine::facing_keeping_roll(kite.rotation(), target.position() - kite.position()));
 }
 
 void set_roll(engine::Transform& kite, float roll_deg) {

@@ -2,6 +2,8 @@
 // What the player's kite and the rivals fly by alike: the numbers, and the steps both scripts
 // take in their own order. Display metres are world units x 20; every threshold below is in
 // display metres.
+#include "engine/core/ref.h"
+
 namespace engine {
 class BoxCollider;
 class GameObject;
@@ -21,8 +23,15 @@ inline constexpr float kStringThickness = 0.1f;  // the string collider's cross-
 // The kite's distance from its string anchor in world units; `kept` when there is no anchor.
 float measure(const engine::GameObject* anchor, const engine::Transform& kite, float kept);
 
-// The string's box collider on the anchor, or none.
-engine::BoxCollider* string_collider(const engine::GameObject* anchor);
+// The string's box collider on the anchor, or none. Kept between frames, and looked for again
+// only when the anchor changes or the collider goes: both scripts ask for it every frame.
+class StringCollider {
+public:
+    engine::BoxCollider* of(const engine::GameObject* anchor);
+
+private:
+    engine::Ref<engine::BoxCollider> box_;
+};
 
 // A cut kite drifts back without a string: it steps back along its own forward axis, its
 // string collider shrinks to nothing and its drawn string goes.

@@ -84,7 +84,7 @@ void Kite_Fly::update() {
     if (auto* txt = Distance_TXT.get())
         txt->text = std::to_string(static_cast<long long>(std::round(m))) + "<size=20>mtr</size>";
 
-    engine::BoxCollider* box = string_collider(anchor);
+    engine::BoxCollider* box = string_.of(anchor);
 
     // 2. Cut: drift back without a string and fall; the level controller ends the game.
     if (Cut_PlayerKite == 1) {

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/flight/flight_rules.h"
 
 class Kite_Fly : public engine::Behaviour {
 public:
@@ -50,5 +51,6 @@ private:
 
     float Speed = 5.0f;
     float Distance_Val = 0.0f;
+    flight_rules::StringCollider string_;
     std::optional<float> slider_target_;  // the value behind the standing requests, if the slider made them
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/weather.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "game/flight/ai_kite.h"
 #include "game/flight/ai_spawing.h"
@@ -135,6 +136,7 @@ engine::Template rival_template(const KiteFlyTuning& t, const KiteFlyArt& art, M
 
         GameObject* anchor = w.create(n::kRivalAnchor, root);
         anchor->set_tag(n::kRivalTag);
+        anchor->set_layer(parts->layout.string_layer);
         anchor->transform().set_local_position(parts->layout.anchor_offset);
         auto* box = anchor->add_component<engine::BoxCollider>();
         box->is_trigger = true;
@@ -196,6 +198,8 @@ void build_kite_fly(engine::World& w, const KiteFlyTuning& t, const KiteFlyArt& 
     rest->lift = t.city.fallen_kite_lift;
 
     GameObject* anchor = w.create(n::kPlayerAnchor);
+    anchor->set_layer(t.player.string_layer);
+    w.physics().set_layers_meet(t.rival.string_layer, t.rival.string_layer, false);
     anchor->transform().set_position(t.player.anchor_position);
     auto* box = anchor->add_component<engine::BoxCollider>();
     box->is_trigger = true;

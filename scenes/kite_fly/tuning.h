@@ -61,6 +61,7 @@ struct PlayerTuning {
     int string_sorting_order = 2;
     int halo_sorting_order = 1;
     float halo_width = 0.14f;
+    int string_layer = 8;  // physics layer: it meets the rivals' strings
     std::array<engine::Color, 3> halo_colors{{
         {0.12f, 0.05f, 0.16f, 0.55f},  // clear day: dark on the bright sky
         {1.0f, 0.93f, 0.7f, 0.5f},     // evening
@@ -81,6 +82,9 @@ struct RivalTuning {
     engine::Vec3 kite_offset{0.0f, 2.2f, 5.0f};    // in the spawn point's frame
     engine::Vec2 kite_size{1.6f, 1.6f};            // they fly far out, up to a hundred units
     float flyer_height = 1.7f;                     // the person holding the string
+    // Physics layer of the rivals' strings. They do not meet one another: only the player's
+    // string listens for a crossing, and at 128 rivals their pairs were most of the trigger step.
+    int string_layer = 9;
 };
 
 // A house block: the body carries a facade, the top a terrace floor with a low parapet.

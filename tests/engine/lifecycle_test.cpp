@@ -189,3 +189,33 @@ TEST_F(LifecycleTest, InvokeCallsRegisteredNameAfterDelay) {
     w.step();
     EXPECT_TRUE(w.log().contains("Invoke: no method named Missing"));
 }
+
+namespace {
+// No update of its own: the frame stops asking it once it has run the base one.
+class Idle : public Behaviour {
+public:
+    void start() override { g_events.push_back("idle.start"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, BehavioursWithoutAnUpdateDropOutAndTheOthersKeepTheirOrder) {
+    GameObject* o = w.create("o");
+    o->add_component<Idle>();
+    auto* a = o->add_component<Recorder>("A");
+    o->add_component<Idle>();
+    o->add_component<Recorder>("B");
+    w.step();
+    g_events.clear();
+    w.run_frames(2);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"A.update", "B.update", "A.update", "B.update"}));
+    // One switched off and on again, one that comes later, one more idle one: the order holds.
+    a->set_enabled(false);
+    w.create("p")->add_component<Recorder>("C");
+    o->add_component<Idle>();
+    w.step();
+    a->set_enabled(true);
+    g_events.clear();
+    w.run_frames(2);
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"A.update", "B.update", "C.update", "A.update", "B.update", "C.update"}));
+}

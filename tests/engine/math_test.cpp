@@ -156,3 +156,59 @@ TEST(MathRoll, FacingWithARollMatchesTheEulerRuleUpToStraightUpAndDown) {
         }
     }
 }
+
+TEST(MathRoll, FacingStraightFromTheAnglesMatchesFacingThroughThem) {
+    // The old way round: read the roll out as an angle, then build the turn from angles.
+    const auto through_angles = [](const Quat& now, Vec3 forward) {
+        return look_rotation_with_roll(forward, roll_degrees(now));
+    };
+    const float tiny = std::nextafter(0.0f, 1.0f);
+    const float fold = 0.99999f, band = 0.99998f;  // where the roll folds; where the angles take over
+    struct Direction {
+        const char* what;
+        Vec3 forward;
+    };
+    const Direction directions[] = {
+        {"level", {0, 0, 1}},
+        {"diagonal", {1, 1, 1}},
+        {"behind and below", {-3, -2, -5}},
+        {"not normalised, steep", {0, 40, 3}},
+        {"long", {2e4f, -1e4f, 3e4f}},
+        {"short", {2e-4f, 1e-4f, -3e-4f}},
+        {"yaw wraps: just left of behind", {-tiny, 0, -1}},
+        {"yaw wraps: just right of behind", {tiny, 0, -1}},
+        {"yaw wraps: behind", {0, 0, -1}},
+        {"yaw wraps: behind, minus zero", {-0.0f, 0, -1}},
+        {"yaw wraps: a hair right of behind", {std::nextafter(1e-7f, 1.0f), 0, -1}},
+        {"yaw wraps: a hair left of ahead", {-1e-7f, 0.2f, 1}},
+        {"yaw wraps: behind and steep", {-1e-6f, 0.99f, -0.05f}},
+        {"just inside the band, down", pitched(std::nextafter(band, 0.0f))},
+        {"at the band, down", pitched(band)},
+        {"just past the band, down", pitched(std::nextafter(band, 1.0f))},
+        {"just inside the band, up", pitched(-std::nextafter(band, 0.0f))},
+        {"just past the band, up", pitched(-std::nextafter(band, 1.0f))},
+        {"just below the fold, down", pitched(std::nextafter(fold, 0.0f))},
+        {"just past the fold, down", pitched(std::nextafter(fold, 1.0f))},
+        {"just past the fold, up", pitched(-std::nextafter(fold, 1.0f))},
+        {"a hair off straight up", {std::nextafter(0.0f, 1.0f), 1, 0}},
+        {"an ulp off straight up", {0, std::nextafter(1.0f, 0.0f), 1e-4f}},
+        {"straight up", {0, 1, 0}},
+        {"straight down", {0, -1, 0}},
+        {"an ulp off straight down", {1e-4f, -std::nextafter(1.0f, 0.0f), 0}},
+        {"nowhere", {0, 0, 0}},
+    };
+    const Quat nows[] = {identity_rotation(), euler(10, 20, 33), euler(0, 0, 180), euler(-30, 200, 359.9f),
+                         euler(0, 0, -0.001f), euler(89.99f, 0, 40), euler(-89.99f, 120, 10), euler(45, 45, 270),
+                         // not quite unit, as a stored turn may be
+                         Quat(0.9f, 0.1f, 0.2f, 0.3f)};
+    for (const Direction& d : directions) {
+        // Towards world up the look is made from the angles too; an up twice as long takes the
+        // way through the axes and must land in the same place.
+        expect_same_rotation(look_rotation(d.forward, kUp), look_rotation(d.forward, Vec3(0, 2, 0)),
+                             std::string(d.what) + ", looking");
+        for (const Quat& now : nows) {
+            const std::string what = std::string(d.what) + ", keeping roll " + std::to_string(roll_degrees(now));
+            expect_same_rotation(facing_keeping_roll(now, d.forward), through_angles(now, d.forward), what);
+        }
+    }
+}

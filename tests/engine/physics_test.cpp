@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -165,4 +169,150 @@ TEST(BoxesOverlap, ThinStringsTouchOnlyWhereTheirBoxesMeet) {
         EXPECT_EQ(boxes_overlap(a, b), c.overlap) << c.what;
         EXPECT_EQ(boxes_overlap(b, a), c.overlap) << c.what << " (the other way round)";
     }
+}
+
+// ---------------------------------------------------------------- layers
+
+TEST_F(TriggerTest, EveryLayerMeetsEveryOtherUntilTold) {
+    EXPECT_EQ(a->layer(), 0);
+    for (int x = 0; x < Physics::kLayerCount; ++x)
+        for (int y = 0; y < Physics::kLayerCount; ++y) ASSERT_TRUE(w.physics().layers_meet(x, y)) << x << " " << y;
+    ASSERT_TRUE(b->set_layer(31));
+    b->transform().set_position({0.5f, 0, 0});
+    w.step();
+    EXPECT_EQ(ca->enters, 1);
+}
+
+TEST_F(TriggerTest, LayersThatMeetReportAndOthersDoNot) {
+    struct Case {
+        const char* what;
+        int layer_a, layer_b;
+        bool same_layer_meets, apart_meet;
+        int enters;
+    };
+    const Case cases[] = {
+        {"one layer, meeting itself", 3, 3, true, true, 1},
+        {"one layer, kept from itself", 3, 3, false, true, 0},
+        {"two layers that meet", 3, 4, false, true, 1},
+        {"two layers kept apart", 3, 4, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        World fresh;
+        GameObject* x = fresh.create("x");
+        GameObject* y = fresh.create("y");
+        x->add_component<BoxCollider>()->is_trigger = true;
+        y->add_component<BoxCollider>();
+        auto* seen = x->add_component<Contacts>();
+        ASSERT_TRUE(x->set_layer(c.layer_a));
+        ASSERT_TRUE(y->set_layer(c.layer_b));
+        ASSERT_TRUE(fresh.physics().set_layers_meet(3, 3, c.same_layer_meets));
+        ASSERT_TRUE(fresh.physics().set_layers_meet(4, 3, c.apart_meet));
+        EXPECT_EQ(fresh.physics().layers_meet(3, 4), c.apart_meet) << c.what << ": the matrix is symmetric";
+        y->transform().set_position({0.5f, 0, 0});
+        fresh.run_frames(3);
+        EXPECT_EQ(seen->enters, c.enters) << c.what;
+    }
+}
+
+TEST_F(TriggerTest, OutOfRangeLayersAreRefused) {
+    EXPECT_FALSE(a->set_layer(-1));
+    EXPECT_FALSE(a->set_layer(Physics::kLayerCount));
+    EXPECT_EQ(a->layer(), 0);
+    EXPECT_FALSE(w.physics().set_layers_meet(0, Physics::kLayerCount, false));
+    EXPECT_FALSE(w.physics().set_layers_meet(-1, 0, false));
+    EXPECT_TRUE(w.physics().layers_meet(0, 0));
+    EXPECT_FALSE(w.physics().layers_meet(0, -1));
+}
+
+TEST_F(TriggerTest, MovedToAnotherLayerWhileTouching) {
+    w.physics().set_layers_meet(0, 5, false);
+    b->transform().set_position({0.5f, 0, 0});
+    w.step();
+    ASSERT_EQ(ca->enters, 1);
+    // Onto a layer kept apart: no report, and the touch is forgotten.
+    b->set_layer(5);
+    w.run_frames(3);
+    EXPECT_EQ(ca->enters, 1);
+    // Back while still touching: a new contact, reported once.
+    b->set_layer(0);
+    w.run_frames(3);
+    EXPECT_EQ(ca->enters, 2);
+    EXPECT_EQ(cb->enters, 2);
+    // To another layer that meets: the same touch goes on, nothing new.
+    b->set_layer(6);
+    w.run_frames(3);
+    EXPECT_EQ(ca->enters, 2);
+}
+
+namespace {
+// Records every enter the one listening string is told of, with the frame it came in.
+class Listener : public Behaviour {
+public:
+    std::vector<std::pair<std::uint64_t, std::string>>* out = nullptr;
+    void on_trigger_enter(Collider& other) override {
+        out->push_back({world().frame_count(), other.game_object().name()});
+    }
+};
+
+// Counts the enters one of the other strings hears from another of them.
+class Counter : public Behaviour {
+public:
+    int* count = nullptr;
+    void on_trigger_enter(Collider& other) override {
+        if (other.game_object().name() != "listener") ++*count;
+    }
+};
+
+struct Crossings {
+    std::vector<std::pair<std::uint64_t, std::string>> heard;
+    int among_others = 0;
+};
+
+// One listening string and forty others swinging about their ground points as the rivals'
+// strings do, on a seed. `kept_apart`: the listener on a layer of its own and the others on one
+// that does not meet itself, as the gameplay scene has them; else all on the default layer.
+Crossings crossings_on_a_seeded_run(bool kept_apart) {
+    World w;
+    Random rnd(7);
+    Crossings got;
+    const int kListener = kept_apart ? 1 : 0, kOthers = kept_apart ? 2 : 0;
+    if (kept_apart) w.physics().set_layers_meet(kOthers, kOthers, false);
+    struct Swing {
+        GameObject* obj;
+        float yaw, pitch, yaw_rate, pitch_rate;
+    };
+    std::vector<Swing> strings;
+    for (int i = 0; i < 41; ++i) {
+        GameObject* o = w.create(i == 0 ? "listener" : "other " + std::to_string(i));
+        auto* box = o->add_component<BoxCollider>();
+        box->is_trigger = true;
+        box->size = {0.1f, 0.1f, rnd.range_float(6.0f, 14.0f)};
+        box->center = {0, 0, box->size.z * 0.5f};
+        o->transform().set_position({rnd.range_float(-4.0f, 4.0f), 0, rnd.range_float(-4.0f, 4.0f)});
+        o->set_layer(i == 0 ? kListener : kOthers);
+        if (i == 0) o->add_component<Listener>()->out = &got.heard;
+        else o->add_component<Counter>()->count = &got.among_others;
+        strings.push_back({o, rnd.range_float(0, 360), rnd.range_float(-60, -10), rnd.range_float(-40, 40),
+                           rnd.range_float(-15, 15)});
+    }
+    for (int frame = 0; frame < 600; ++frame) {
+        for (Swing& s : strings) {
+            s.yaw += s.yaw_rate / 60.0f;
+            s.pitch = std::clamp(s.pitch + s.pitch_rate / 60.0f, -80.0f, -5.0f);
+            if (s.pitch <= -80.0f || s.pitch >= -5.0f) s.pitch_rate = -s.pitch_rate;
+            s.obj->transform().set_rotation(euler(s.pitch, s.yaw, 0));
+        }
+        w.step();
+    }
+    return got;
+}
+}  // namespace
+
+TEST(PhysicsLayers, KeepingOtherStringsApartChangesNothingTheListenerHears) {
+    const Crossings all = crossings_on_a_seeded_run(false);
+    const Crossings apart = crossings_on_a_seeded_run(true);
+    ASSERT_GT(all.heard.size(), 10u) << "the run should cross the listener's string often";
+    ASSERT_GT(all.among_others, 0) << "the others should cross one another when they meet";
+    EXPECT_EQ(apart.among_others, 0);
+    EXPECT_EQ(apart.heard, all.heard);
 }

@@ -34,6 +34,14 @@ public:
         co_await end_of_frame();
         marks.push_back(static_cast<double>(world().frame_count()));
     }
+    // Waits for the end of each frame, and from there starts another that does the same.
+    Routine ends_of_frames(int times, bool spawn) {
+        for (int i = 0; i < times; ++i) {
+            co_await end_of_frame();
+            marks.push_back(static_cast<double>(world().frame_count()));
+            if (spawn && i == 0) start_routine(ends_of_frames(2, false));
+        }
+    }
     // Hides its own object from inside the sequence.
     Routine hide_self() {
         co_await wait_seconds(0.1);
@@ -110,6 +118,15 @@ TEST_F(RoutineTest, NextFrameAndEndOfFrame) {
     EXPECT_EQ(seq->marks[0], 1.0);
     EXPECT_EQ(seq->marks[1], 2.0);
     EXPECT_EQ(seq->marks[2], 2.0) << "end of frame resumes in the same frame";
+}
+
+TEST_F(RoutineTest, EachEndOfFrameWaitResumesAtTheEndOfItsOwnFrame) {
+    seq->start_routine(seq->ends_of_frames(3, true));
+    w.run_frames(5);
+    // Frame 1 ends: the first resumes and starts the second, which waits for the end of frame 1
+    // too but is met only at the end of frame 2, as one that starts waiting in that pass must be.
+    EXPECT_EQ(seq->marks, (std::vector<double>{1, 2, 2, 3, 3}));
+    EXPECT_EQ(seq->running_routines(), 0);
 }
 
 TEST_F(RoutineTest, DisablingTheBehaviourDoesNotEndIt) {

@@ -222,6 +222,25 @@ TEST_F(AiKiteTest, StringColliderAndFacingFollowTheAnchor) {
     EXPECT_NEAR(glm::dot(a.forward(), -to_anchor), 1.0f, 1e-5f) << "the anchor looks at its kite";
 }
 
+TEST_F(AiKiteTest, ANewAnchorsStringIsStretchedAndTheOldOneLeftAsItWas) {
+    RivalRig r = make_rival(w, {0, 0, 0}, {3, 4, 12});
+    w.step();
+    // Handed another anchor, 5 units from the kite, whose string collider comes a frame later.
+    GameObject* other = w.create("other anchor");
+    other->transform().set_position(r.kite->transform().position() + Vec3(0, -3, -4));
+    r.ai->StartPOS = other;
+    w.step();
+    const Vec3 old_size = r.box->size;
+    auto* other_box = other->add_component<engine::BoxCollider>();
+    w.step();
+    EXPECT_EQ(r.box->size, old_size) << "the old anchor's string is no longer stretched";
+    expect_vec_near(other_box->size, {0.1f, 0.1f, r.ai->distance_val()}, 1e-5f, "the new anchor's string");
+    // Back to its own anchor.
+    r.ai->StartPOS = r.anchor;
+    w.step();
+    expect_vec_near(r.box->size, {0.1f, 0.1f, r.ai->distance_val()}, 1e-5f, "its own string again");
+}
+
 TEST_F(AiKiteTest, CutRivalLosesItsStringAtOnceAndIsGoneThreeSecondsLater) {
     RivalRig r = make_rival(w, {0, 0, 0}, {0, 0, 20});
     w.step();
