@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/backend/sdl/soft_blend.h"
+#include "engine/backend/sdl/soft_fetch.h"
 #include "engine/backend/sdl/soft_raster.h"
 
 using namespace engine;
@@ -341,6 +343,45 @@ TEST(SoftRaster, WideBlendingMatchesThePortableLoops) {
             blend::tint_n(a.data(), n, 255, 17, 128, ca);
             blend::scalar::tint_n(b.data(), n, 255, 17, 128, ca);
             EXPECT_EQ(a, b) << "tint, " << n << " pixels, alpha " << ca;
+        }
+    }
+}
+
+// The four-at-a-time texel fetches read the very texels the one-at-a-time ones do, and leave
+// the span where they do: upright, turned, backwards, shrunk and stretched, and the widest
+// picture the wide loop takes.
+TEST(SoftRaster, WideTexelFetchesMatchThePortableLoops) {
+    struct Case {
+        const char* name;
+        int tw, th;
+        double x0, y0, x1, y1;  // the first and last pixel's texel, in texels
+    };
+    const Case cases[] = {
+        {"upright", 64, 32, 0.0, 5.5, 63.99, 5.5},
+        {"turned", 64, 32, 1.25, 0.0, 60.0, 31.99},
+        {"backwards and up", 64, 32, 63.99, 31.99, 0.0, 0.0},
+        {"down a column", 16, 128, 7.5, 0.0, 7.5, 127.99},
+        {"many texels a pixel", 300, 200, 0.0, 199.0, 299.99, 0.0},
+        {"one texel", 1, 1, 0.0, 0.0, 0.99, 0.99},
+        {"widest picture", 32767, 2, 0.0, 0.0, 32766.99, 1.99},
+        {"too wide for the halves", 32768, 2, 32767.99, 0.0, 0.0, 1.99},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> tex(static_cast<std::size_t>(c.tw) * c.th);
+        for (std::size_t i = 0; i < tex.size(); ++i) tex[i] = static_cast<std::uint32_t>(i * 2654435761u);
+        for (const int n : {1, 3, 4, 5, 64, 259}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " pixels");
+            const double steps = std::max(1, n - 1);
+            const texels::Walk start{static_cast<std::int32_t>(c.x0 * 65536), static_cast<std::int32_t>(c.y0 * 65536),
+                                     static_cast<std::int32_t>((c.x1 - c.x0) * 65536 / steps),
+                                     static_cast<std::int32_t>((c.y1 - c.y0) * 65536 / steps)};
+            std::vector<std::uint32_t> wide(static_cast<std::size_t>(n)), one(static_cast<std::size_t>(n));
+            texels::Walk a = start, b = start;
+            texels::inside_n(wide.data(), n, tex.data(), c.tw, c.th, a);
+            texels::scalar::inside_n(one.data(), n, tex.data(), c.tw, b);
+            EXPECT_EQ(wide, one);
+            EXPECT_EQ(a.u, b.u);
+            EXPECT_EQ(a.v, b.v);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/soft_raster.h"
 
 #include "engine/backend/sdl/soft_blend.h"
+#include "engine/backend/sdl/soft_fetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +34,13 @@ inline std::uint32_t fetch(const std::uint32_t* tex, int tw, int th, std::int32_
 
 template <bool kClamp>
 inline void fetch_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Span& s) {
-    if (!kClamp && s.dv == 0) {
-        // Along a texel row: most quads on screen are upright.
-        const std::uint32_t* row = tex + (s.v >> 16) * tw;
-        for (int i = 0; i < n; ++i, s.u += s.du) out[i] = row[s.u >> 16];
-        return;
+    if constexpr (!kClamp) {
+        texels::Walk w{s.u, s.v, s.du, s.dv};
+        texels::inside_n(out, n, tex, tw, th, w);
+        s.u = w.u, s.v = w.v;
+    } else {
+        for (int i = 0; i < n; ++i, s.u += s.du, s.v += s.dv) out[i] = fetch<true>(tex, tw, th, s.u, s.v);
     }
-    for (int i = 0; i < n; ++i, s.u += s.du, s.v += s.dv) out[i] = fetch<kClamp>(tex, tw, th, s.u, s.v);
 }
 
 // One colour over a textured span: copy, tint, blend, as little as each case needs.

@@ -1,0 +1,87 @@
+#pragma once
+// Texel fetches of our rasterizer along a span that stays inside its picture: u and v in
+// 16.16 texel units, stepped by du and dv a pixel. Four offsets at a time with SSE2 where the
+// compiler offers it, one at a time elsewhere; both read the same texels, the tests hold them
+// to it. Callers check the span's ends lie inside first: nothing here clamps.
+#include <cstdint>
+
+#include "engine/backend/sdl/soft_blend.h"
+
+namespace engine::sdl::texels {
+
+// Where a span is: moved past the pixels fetched.
+struct Walk {
+    std::int32_t u, v, du, dv;
+};
+
+namespace scalar {
+
+inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, Walk& w) {
+    if (w.dv == 0) {
+        // Along a texel row: most quads on screen are upright.
+        const std::uint32_t* row = tex + (w.v >> 16) * tw;
+        for (int i = 0; i < n; ++i, w.u += w.du) out[i] = row[w.u >> 16];
+        return;
+    }
+    for (int i = 0; i < n; ++i, w.u += w.du, w.v += w.dv) out[i] = tex[(w.v >> 16) * tw + (w.u >> 16)];
+}
+
+}  // namespace scalar
+
+#if KITE_RASTER_SSE2
+namespace sse2 {
+
+// Pictures up to this many texels a side: x and y then fit the signed 16-bit halves of a lane.
+constexpr int kMaxSide = 32767;
+
+// x in the low half of each lane, y in the high half: one multiply-add gives y * width + x.
+inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Walk& w) {
+    int i = 0;
+    if (tw <= kMaxSide && th <= kMaxSide && n >= 4) {
+        // Lanes past the span's end may wrap: added as unsigned, and never read.
+        const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+        auto along = [&](std::int32_t first, std::int32_t d) {
+            const __m128i dd = _mm_set1_epi32(d);
+            const __m128i lo = _mm_mul_epu32(lane, dd), hi = _mm_mul_epu32(_mm_srli_epi64(lane, 32), dd);
+            const __m128i times = _mm_unpacklo_epi32(_mm_shuffle_epi32(lo, _MM_SHUFFLE(0, 0, 2, 0)),
+                                                     _mm_shuffle_epi32(hi, _MM_SHUFFLE(0, 0, 2, 0)));
+            return _mm_add_epi32(_mm_set1_epi32(first), times);
+        };
+        auto times4 = [](std::int32_t d) {
+            return _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(d) * 4u));
+        };
+        const __m128i ustep = times4(w.du), vstep = times4(w.dv);
+        const __m128i width = _mm_set1_epi32(static_cast<std::int32_t>((static_cast<std::uint32_t>(tw) << 16) | 1u));
+        const __m128i high = _mm_set1_epi32(static_cast<std::int32_t>(0xFFFF0000u));
+        __m128i u = along(w.u, w.du), v = along(w.v, w.dv);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i at = _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(u, 16), _mm_and_si128(v, high)), width);
+            alignas(16) std::int32_t k[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(k), at);
+            out[i] = tex[k[0]];
+            out[i + 1] = tex[k[1]];
+            out[i + 2] = tex[k[2]];
+            out[i + 3] = tex[k[3]];
+            u = _mm_add_epi32(u, ustep);
+            v = _mm_add_epi32(v, vstep);
+        }
+        w.u = static_cast<std::int32_t>(w.u + static_cast<std::int64_t>(w.du) * i);
+        w.v = static_cast<std::int32_t>(w.v + static_cast<std::int64_t>(w.dv) * i);
+    }
+    scalar::inside_n(out + i, n - i, tex, tw, w);
+}
+
+}  // namespace sse2
+#endif
+
+// The texels of n pixels of a span inside a tw x th picture.
+inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Walk& w) {
+#if KITE_RASTER_SSE2
+    sse2::inside_n(out, n, tex, tw, th, w);
+#else
+    (void)th;
+    scalar::inside_n(out, n, tex, tw, w);
+#endif
+}
+
+}  // namespace engine::sdl::texels
