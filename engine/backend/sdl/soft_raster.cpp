@@ -357,25 +357,42 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
             else flat_span(px, n, s);
         }
     };
-    for (int y = y_begin; y < y_end; ++y) {
-        int x0 = t.width, x1 = 0;
-        bool any = false;
-        for (int i = 0; i < ne; ++i) {
-            Edge& e = edges[i];
-            if (y < e.row_begin || y >= e.row_end) continue;
-            const int px = e.x.first_pixel_at_or_after(0, t.width);
-            x0 = any ? std::min(x0, px) : px;
-            x1 = any ? std::max(x1, px) : px;
-            any = true;
-            e.x.next();
+    // Between the rows where an edge begins or ends, the same edges cross every row: two of
+    // them, nearly always, stepped without asking on each row which ones.
+    int cuts[2 + 2 * 3] = {y_begin, y_end};
+    int ncuts = 2;
+    for (int i = 0; i < ne; ++i) cuts[ncuts++] = edges[i].row_begin, cuts[ncuts++] = edges[i].row_end;
+    std::sort(cuts, cuts + ncuts);
+    for (int k = 0; k + 1 < ncuts; ++k) {
+        const int ya = cuts[k], yb = cuts[k + 1];
+        Edge* on[3];
+        int non = 0;
+        for (int i = 0; i < ne; ++i)
+            if (edges[i].row_begin <= ya && ya < edges[i].row_end) on[non++] = &edges[i];
+        for (int y = ya; y < yb; ++y) {
+            int x0 = t.width, x1 = 0;
+            if (non == 2) {
+                const int pa = on[0]->x.first_pixel_at_or_after(0, t.width);
+                const int pb = on[1]->x.first_pixel_at_or_after(0, t.width);
+                on[0]->x.next();
+                on[1]->x.next();
+                x0 = std::min(pa, pb), x1 = std::max(pa, pb);
+            } else {
+                for (int i = 0; i < non; ++i) {
+                    const int px = on[i]->x.first_pixel_at_or_after(0, t.width);
+                    x0 = i > 0 ? std::min(x0, px) : px;
+                    x1 = i > 0 ? std::max(x1, px) : px;
+                    on[i]->x.next();
+                }
+            }
+            if (non > 0 && x0 < x1) {
+                std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+                drawn += each_row(y, x0, x1, [&](int xa, int xb) { span(row, xa, xb); });
+            }
+            u.row.next();
+            v.row.next();
+            if (gouraud) cr.row.next(), cg.row.next(), cb.row.next(), ca.row.next();
         }
-        if (any && x0 < x1) {
-            std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
-            drawn += each_row(y, x0, x1, [&](int xa, int xb) { span(row, xa, xb); });
-        }
-        u.row.next();
-        v.row.next();
-        if (gouraud) cr.row.next(), cg.row.next(), cb.row.next(), ca.row.next();
     }
     return drawn;
 }
