@@ -132,14 +132,18 @@ public:
             df_ = round_fixed(step * kOne);
         }
     }
+    // kFixed: the caller knows fixed() holds, and no row asks again.
+    template <bool kFixed = false>
     void next() {
-        if (fixed_) f_ += df_;
+        if (kFixed || fixed_) f_ += df_;
         else d_ += dd_;
     }
+    bool fixed() const { return fixed_; }
     double value() const { return fixed_ ? static_cast<double>(f_) / kOne : d_; }
     // The first pixel whose centre lies at or right of the value, clamped to [lo, hi].
+    template <bool kFixed = false>
     int first_pixel_at_or_after(int lo, int hi) const {
-        if (fixed_) {
+        if (kFixed || fixed_) {
             constexpr std::int64_t half = std::int64_t{1} << 31, one = std::int64_t{1} << 32;
             const std::int64_t px = (f_ - half + one - 1) >> 32;  // ceil(x - 0.5)
             return static_cast<int>(std::clamp<std::int64_t>(px, lo, hi));
@@ -147,10 +151,11 @@ public:
         return static_cast<int>(std::clamp(std::ceil(d_ - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
     }
     // 16.16 fixed point at `dx_offset` pixels along a gradient of `dx` (also 16.16).
+    template <bool kFixed = false>
     std::int32_t at(std::int64_t dx_offset, std::int64_t dx) const {
         const std::int64_t v =
-            fixed_ ? (f_ >> 16) + dx_offset * dx
-                   : static_cast<std::int64_t>(std::clamp(d_ * 65536.0, -4.0e18, 4.0e18)) + dx_offset * dx;
+            kFixed || fixed_ ? (f_ >> 16) + dx_offset * dx
+                             : static_cast<std::int64_t>(std::clamp(d_ * 65536.0, -4.0e18, 4.0e18)) + dx_offset * dx;
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
     }
 
@@ -337,14 +342,14 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
     s.dr = cr.dx, s.dg = cg.dx, s.db = cb.dx, s.da = ca.dx;
     // Pixels [xa, xb) of the row: the attributes are planes, so any part of a row starts where
     // stepping from its left end would have brought it.
-    auto span = [&](std::uint32_t* row, int xa, int xb) {
-        s.u = u.row.at(xa, u.dx);
-        s.v = v.row.at(xa, v.dx);
+    auto span = [&]<bool kFixed>(std::uint32_t* row, int xa, int xb) {
+        s.u = u.row.template at<kFixed>(xa, u.dx);
+        s.v = v.row.template at<kFixed>(xa, v.dx);
         if (gouraud) {
-            s.r = cr.row.at(xa, cr.dx);
-            s.g = cg.row.at(xa, cg.dx);
-            s.b = cb.row.at(xa, cb.dx);
-            s.a = ca.row.at(xa, ca.dx);
+            s.r = cr.row.template at<kFixed>(xa, cr.dx);
+            s.g = cg.row.template at<kFixed>(xa, cg.dx);
+            s.b = cb.row.template at<kFixed>(xa, cb.dx);
+            s.a = ca.row.template at<kFixed>(xa, ca.dx);
         }
         std::uint32_t* px = row + xa;
         const int n = xb - xa;
@@ -363,37 +368,48 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
     int ncuts = 2;
     for (int i = 0; i < ne; ++i) cuts[ncuts++] = edges[i].row_begin, cuts[ncuts++] = edges[i].row_end;
     std::sort(cuts, cuts + ncuts);
-    for (int k = 0; k + 1 < ncuts; ++k) {
-        const int ya = cuts[k], yb = cuts[k + 1];
-        Edge* on[3];
-        int non = 0;
-        for (int i = 0; i < ne; ++i)
-            if (edges[i].row_begin <= ya && ya < edges[i].row_end) on[non++] = &edges[i];
-        for (int y = ya; y < yb; ++y) {
-            int x0 = t.width, x1 = 0;
-            if (non == 2) {
-                const int pa = on[0]->x.first_pixel_at_or_after(0, t.width);
-                const int pb = on[1]->x.first_pixel_at_or_after(0, t.width);
-                on[0]->x.next();
-                on[1]->x.next();
-                x0 = std::min(pa, pb), x1 = std::max(pa, pb);
-            } else {
-                for (int i = 0; i < non; ++i) {
-                    const int px = on[i]->x.first_pixel_at_or_after(0, t.width);
-                    x0 = i > 0 ? std::min(x0, px) : px;
-                    x1 = i > 0 ? std::max(x1, px) : px;
-                    on[i]->x.next();
+    // Nearly always every stepped value fits fixed point: then no row asks each one again.
+    auto rows_of = [&]<bool kFixed>() {
+        for (int k = 0; k + 1 < ncuts; ++k) {
+            const int ya = cuts[k], yb = cuts[k + 1];
+            Edge* on[3];
+            int non = 0;
+            for (int i = 0; i < ne; ++i)
+                if (edges[i].row_begin <= ya && ya < edges[i].row_end) on[non++] = &edges[i];
+            for (int y = ya; y < yb; ++y) {
+                int x0 = t.width, x1 = 0;
+                if (non == 2) {
+                    const int pa = on[0]->x.template first_pixel_at_or_after<kFixed>(0, t.width);
+                    const int pb = on[1]->x.template first_pixel_at_or_after<kFixed>(0, t.width);
+                    on[0]->x.template next<kFixed>();
+                    on[1]->x.template next<kFixed>();
+                    x0 = std::min(pa, pb), x1 = std::max(pa, pb);
+                } else {
+                    for (int i = 0; i < non; ++i) {
+                        const int px = on[i]->x.template first_pixel_at_or_after<kFixed>(0, t.width);
+                        x0 = i > 0 ? std::min(x0, px) : px;
+                        x1 = i > 0 ? std::max(x1, px) : px;
+                        on[i]->x.template next<kFixed>();
+                    }
                 }
+                if (non > 0 && x0 < x1) {
+                    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+                    drawn +=
+                        each_row(y, x0, x1, [&](int xa, int xb) { span.template operator()<kFixed>(row, xa, xb); });
+                }
+                u.row.template next<kFixed>();
+                v.row.template next<kFixed>();
+                if (gouraud)
+                    cr.row.template next<kFixed>(), cg.row.template next<kFixed>(), cb.row.template next<kFixed>(),
+                        ca.row.template next<kFixed>();
             }
-            if (non > 0 && x0 < x1) {
-                std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
-                drawn += each_row(y, x0, x1, [&](int xa, int xb) { span(row, xa, xb); });
-            }
-            u.row.next();
-            v.row.next();
-            if (gouraud) cr.row.next(), cg.row.next(), cb.row.next(), ca.row.next();
         }
-    }
+    };
+    bool all_fixed = u.row.fixed() && v.row.fixed();
+    for (int i = 0; i < ne; ++i) all_fixed = all_fixed && edges[i].x.fixed();
+    if (gouraud) all_fixed = all_fixed && cr.row.fixed() && cg.row.fixed() && cb.row.fixed() && ca.row.fixed();
+    if (all_fixed) rows_of.template operator()<true>();
+    else rows_of.template operator()<false>();
     return drawn;
 }
 
