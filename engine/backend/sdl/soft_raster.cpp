@@ -367,7 +367,8 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
     int cuts[2 + 2 * 3] = {y_begin, y_end};
     int ncuts = 2;
     for (int i = 0; i < ne; ++i) cuts[ncuts++] = edges[i].row_begin, cuts[ncuts++] = edges[i].row_end;
-    std::sort(cuts, cuts + ncuts);
+    for (int i = 1; i < ncuts; ++i)  // eight at most: std::sort's call costs more than this
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
     // Nearly always every stepped value fits fixed point: then no row asks each one again.
     auto rows_of = [&]<bool kFixed>() {
         for (int k = 0; k + 1 < ncuts; ++k) {
