@@ -5,6 +5,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/render.h"
@@ -13,11 +17,26 @@ namespace engine {
 
 namespace {
 
+#if defined(__SSE2__)
+// Every vertex a frame draws passes here: the four channels at once. NaN goes to 0, as the
+// one-at-a-time form below gives.
+Rgba8 to_rgba8(Color c) {
+    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(Rgba8) == 4);
+    __m128 v = _mm_loadu_ps(&c.r);
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const __m128i i = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
+    const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
+}
+#else
 std::uint8_t to_byte(float v) {
-    v = std::clamp(v, 0.0f, 1.0f);
+    v = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
     return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
 }
 Rgba8 to_rgba8(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+#endif
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

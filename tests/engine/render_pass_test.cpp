@@ -423,3 +423,32 @@ TEST_F(UiPassTest, ParticlesAreDrawnWhereTheyFly) {
     const Box b = bounds(ui[0]);
     EXPECT_NEAR((b.x0 + b.x1) * 0.5f, 640, 12);
 }
+
+// Vertex colours become bytes rounded to nearest, clamped, each channel in its place; a
+// colour that is not a number draws black rather than whatever its bits happen to give.
+TEST(RenderPass, VertexColoursRoundToTheNearestByte) {
+    const float half = 0.5f / 255.0f;  // half way to the first step up
+    const float nan = std::nanf("");
+    struct Case {
+        Color in;
+        Rgba8 out;
+    };
+    const Case cases[] = {
+        {{0, 1, 0.5f, 1}, {0, 255, 128, 255}},
+        {{half, 0.45f / 255.0f, 1.5f, -0.5f}, {1, 0, 255, 0}},
+        {{std::nextafter(1.0f, 0.0f), -0.0f, 1e30f, -1e30f}, {255, 0, 255, 0}},
+        {{nan, 0.2f, nan, 0.6f}, {0, 51, 0, 153}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        add_camera(w);
+        auto* line = w.create("String")->add_component<LineRenderer>();
+        line->set_positions({{-1, 0, 5}, {1, 0, 5}});
+        line->start_color = line->end_color = c.in;
+        const DrawList l = build_draw_list(w, W, H);
+        const auto scene = batches_of(l, DrawLayer::Scene);
+        ASSERT_EQ(scene.size(), 1u);
+        const Rgba8 got = scene[0]->vertices[0].color;
+        EXPECT_EQ(got, c.out) << int(got.r) << " " << int(got.g) << " " << int(got.b) << " " << int(got.a);
+    }
+}
