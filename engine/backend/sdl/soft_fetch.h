@@ -16,14 +16,20 @@ struct Walk {
 
 namespace scalar {
 
+// One step on; the step past a span's last pixel may leave the picture's range, so it wraps.
+inline std::int32_t stepped(std::int32_t x, std::int32_t d) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(d));
+}
+
 inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, Walk& w) {
     if (w.dv == 0) {
         // Along a texel row: most quads on screen are upright.
         const std::uint32_t* row = tex + (w.v >> 16) * tw;
-        for (int i = 0; i < n; ++i, w.u += w.du) out[i] = row[w.u >> 16];
+        for (int i = 0; i < n; ++i, w.u = stepped(w.u, w.du)) out[i] = row[w.u >> 16];
         return;
     }
-    for (int i = 0; i < n; ++i, w.u += w.du, w.v += w.dv) out[i] = tex[(w.v >> 16) * tw + (w.u >> 16)];
+    for (int i = 0; i < n; ++i, w.u = stepped(w.u, w.du), w.v = stepped(w.v, w.dv))
+        out[i] = tex[(w.v >> 16) * tw + (w.u >> 16)];
 }
 
 }  // namespace scalar
