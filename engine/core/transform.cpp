@@ -104,6 +104,7 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
         set_position(pos);
         set_rotation(rot);
     }
+    owner_->refresh_active_in_tree();
     owner_->sync_tree();
 }
 
