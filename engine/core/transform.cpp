@@ -47,6 +47,11 @@ void Transform::refresh_inverse() const {
 }
 
 void Transform::moved() {
+    origin_stale_ = true;
+    turned();
+}
+
+void Transform::turned() {
     if (stale_ && inverse_stale_) return;
     stale_ = true;
     inverse_stale_ = true;
@@ -54,7 +59,8 @@ void Transform::moved() {
 }
 
 void Transform::shifted() {
-    if ((stale_ || origin_stale_) && inverse_stale_) return;
+    // Stale alone (a turn of our own) kept our origin: a move has to mark it still.
+    if (origin_stale_ && inverse_stale_) return;
     origin_stale_ = true;
     inverse_stale_ = true;
     for (Transform* c : children_) c->shifted();

@@ -34,12 +34,12 @@ public:
     void set_local_scale(Vec3 s) {
         if (s == local_scale_) return;
         local_scale_ = s;
-        moved();
+        turned();
     }
     Vec3 local_euler_angles() const { return engine::euler_angles(local_rotation_); }
     void set_local_euler_angles(Vec3 e) { set_local_rotation(euler(e)); }
 
-    Vec3 position() const { return pose().origin; }
+    Vec3 position() const { return origin(); }
     void set_position(Vec3 world);
     Quat rotation() const { return pose().rotation; }
     void set_rotation(Quat world);
@@ -91,6 +91,12 @@ private:
         else if (origin_stale_) refresh_origin();
         return pose_;
     }
+    // Our own turn or scale does not move our origin: asking where we are after turning costs
+    // nothing, and only a turn above (or a move) sends us to the parent for it.
+    Vec3 origin() const {
+        if (origin_stale_) refresh_origin();
+        return pose_.origin;
+    }
     const Inverse& inverse() const {
         if (inverse_stale_) refresh_inverse();
         return inverse_;
@@ -98,14 +104,16 @@ private:
     void keep_local_rotation(Quat q) {
         if (q == local_rotation_) return;
         local_rotation_ = q;
-        moved();
+        turned();
     }
     void refresh() const;
     void refresh_origin() const;
     void refresh_inverse() const;
     // Whatever is stale here is stale in every child too, so marking stops where it finds that.
-    // A move alone leaves the turns and scales of the chain as they were: only origins go stale.
+    // moved: all of our pose (something above changed); turned: our own turn or scale, so all
+    // but our origin, and all of the children's; shifted: a move, so only origins, ours and below.
     void moved();
+    void turned();
     void shifted();
 
     GameObject* owner_;
