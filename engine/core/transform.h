@@ -41,11 +41,11 @@ public:
 
     Vec3 position() const { return origin(); }
     void set_position(Vec3 world);
-    Quat rotation() const { return pose().rotation; }
+    Quat rotation() const { return turn().rotation; }
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return engine::euler_angles(rotation()); }
     void set_euler_angles(Vec3 e) { set_rotation(euler(e)); }
-    Vec3 lossy_scale() const { return pose().scale; }
+    Vec3 lossy_scale() const { return turn().scale; }
 
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 up() const { return rotation() * kUp; }
@@ -91,6 +91,12 @@ private:
         else if (origin_stale_) refresh_origin();
         return pose_;
     }
+    // The world turn and scale alone: a kite facing its anchor asks its own turn every frame,
+    // and nothing in the logic needs the matrix that goes with it.
+    const Pose& turn() const {
+        if (turn_stale_) refresh_turn();
+        return pose_;
+    }
     // Our own turn or scale does not move our origin: asking where we are after turning costs
     // nothing, and only a turn above (or a move) sends us to the parent for it.
     Vec3 origin() const {
@@ -107,6 +113,7 @@ private:
         turned();
     }
     void refresh() const;
+    void refresh_turn() const;
     void refresh_origin() const;
     void refresh_inverse() const;
     // Whatever is stale here is stale in every child too, so marking stops where it finds that.
@@ -124,7 +131,8 @@ private:
     Vec3 local_scale_{1, 1, 1};
     mutable Pose pose_;
     mutable Inverse inverse_;
-    mutable bool stale_ = true;
+    mutable bool stale_ = true;       // the matrix (and the rest with it)
+    mutable bool turn_stale_ = true;  // rotation and scale; never fresher than stale_ says
     mutable bool origin_stale_ = true;
     mutable bool inverse_stale_ = true;
 };

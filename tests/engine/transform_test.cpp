@@ -231,8 +231,9 @@ TEST(TransformPoseCache, FollowsEveryChangeAboveAndOnTheObject) {
     }
 }
 
-// A turn of one's own keeps the origin; a move, or a turn above, right after must still reach it
-// and everything below, whichever part of the pose was asked in between.
+// A turn of one's own keeps the origin, and a turn alone can be asked without the matrix; a move,
+// a turn or a rescale right after must still reach all of it and everything below, whichever part
+// of the pose was asked in between.
 TEST(TransformPoseCache, OwnTurnKeepsTheOriginAndWhatFollowsStillReachesIt) {
     World w;
     GameObject* parent = w.create("parent");
@@ -273,6 +274,18 @@ TEST(TransformPoseCache, OwnTurnKeepsTheOriginAndWhatFollowsStillReachesIt) {
              (void)k.position();
              p.rotate({0, 0, 25});
          }},
+        {"parent turns, the tail's turn asked, parent turns again",
+         [&] {
+             p.rotate({0, 30, 0});
+             (void)t.rotation();
+             p.rotate({20, 0, 0});
+         }},
+        {"parent rescales, the tail's scale asked, parent rescales again",
+         [&] {
+             p.set_local_scale({2, 2, 2});
+             (void)t.lossy_scale();
+             p.set_local_scale({1, 3, 0.5f});
+         }},
         {"turn twice, ask between",
          [&] {
              k.set_local_euler_angles({0, 90, 0});
@@ -283,6 +296,12 @@ TEST(TransformPoseCache, OwnTurnKeepsTheOriginAndWhatFollowsStillReachesIt) {
     for (const auto& c : cases) {
         for (Transform* x : {&p, &k, &t}) (void)x->rotation();  // everything kept before
         c.steps();
-        for (Transform* x : {&p, &k, &t}) expect_pose_fresh(*x, std::string(c.what) + ", " + x->game_object().name());
+        for (Transform* x : {&p, &k, &t}) {
+            const std::string what = std::string(c.what) + ", " + x->game_object().name();
+            // The turn first: asking for the matrix would work the whole pose out again.
+            EXPECT_NEAR(std::fabs(glm::dot(x->rotation(), glm::normalize(reference_rotation(*x)))), 1.0f, 1e-5f)
+                << what << ": rotation asked alone";
+            expect_pose_fresh(*x, what);
+        }
     }
 }
