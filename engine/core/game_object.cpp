@@ -11,10 +11,13 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
-bool GameObject::active_in_hierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent_)
-        if (!t->owner_->active_self_) return false;
-    return true;
+void GameObject::refresh_active_in_tree() {
+    const Transform* up = transform_.parent_;
+    const bool on = active_self_ && (!up || up->owner_->active_in_tree_);
+    // Each child already agrees with what we were, so nothing below changes if we do not.
+    if (on == active_in_tree_) return;
+    active_in_tree_ = on;
+    for (Transform* ch : transform_.children_) ch->owner_->refresh_active_in_tree();
 }
 
 GameObject* GameObject::parent() const { return transform_.parent_ ? transform_.parent_->owner_ : nullptr; }
@@ -22,6 +25,8 @@ GameObject* GameObject::parent() const { return transform_.parent_ ? transform_.
 void GameObject::set_active(bool on) {
     if (active_self_ == on) return;
     active_self_ = on;
+    // The whole tree is right before any hook runs, whatever it asks of whom.
+    refresh_active_in_tree();
     sync_tree();
 }
 

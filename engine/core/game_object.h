@@ -39,7 +39,9 @@ public:
     }
 
     bool active_self() const { return active_self_; }
-    bool active_in_hierarchy() const;
+    // Kept on the object (every collider, renderer and script asks each frame): set again
+    // whenever it or an object above it is switched on or off or it changes parent.
+    bool active_in_hierarchy() const { return active_in_tree_; }
     void set_active(bool on);
 
     Transform& transform() { return transform_; }
@@ -104,12 +106,15 @@ private:
     void attach(std::unique_ptr<Component> c);
     // Runs enable/disable/awake transitions for this object and its children.
     void sync_tree();
+    // Works active_in_hierarchy out again from the parent's, and down the children it changes.
+    void refresh_active_in_tree();
 
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_self_ = true;
+    bool active_in_tree_ = true;
     bool live_ = false;  // awake has been offered (the build that made it has finished)
     bool destroying_ = false;
     bool dont_destroy_ = false;

@@ -17,7 +17,21 @@ void Transform::refresh() const {
                  p.scale * local_scale_};
     }
     stale_ = false;
+    turn_stale_ = false;
     origin_stale_ = false;
+}
+
+// The same sums as refresh makes for these two, so either way they come out the same.
+void Transform::refresh_turn() const {
+    if (!parent_) {
+        pose_.rotation = local_rotation_;
+        pose_.scale = local_scale_;
+    } else {
+        const Pose& p = parent_->turn();
+        pose_.rotation = glm::normalize(p.rotation * local_rotation_);
+        pose_.scale = p.scale * local_scale_;
+    }
+    turn_stale_ = false;
 }
 
 void Transform::refresh_origin() const {
@@ -47,14 +61,22 @@ void Transform::refresh_inverse() const {
 }
 
 void Transform::moved() {
-    if (stale_ && inverse_stale_) return;
+    origin_stale_ = true;
+    turned();
+}
+
+void Transform::turned() {
+    // A child may have its turn fresh under a parent whose matrix is stale.
+    if (stale_ && turn_stale_ && inverse_stale_) return;
     stale_ = true;
+    turn_stale_ = true;
     inverse_stale_ = true;
     for (Transform* c : children_) c->moved();
 }
 
 void Transform::shifted() {
-    if ((stale_ || origin_stale_) && inverse_stale_) return;
+    // Stale alone (a turn of our own) kept our origin: a move has to mark it still.
+    if (origin_stale_ && inverse_stale_) return;
     origin_stale_ = true;
     inverse_stale_ = true;
     for (Transform* c : children_) c->shifted();
@@ -104,6 +126,7 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
         set_position(pos);
         set_rotation(rot);
     }
+    owner_->refresh_active_in_tree();
     owner_->sync_tree();
 }
 

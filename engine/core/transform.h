@@ -34,18 +34,18 @@ public:
     void set_local_scale(Vec3 s) {
         if (s == local_scale_) return;
         local_scale_ = s;
-        moved();
+        turned();
     }
     Vec3 local_euler_angles() const { return engine::euler_angles(local_rotation_); }
     void set_local_euler_angles(Vec3 e) { set_local_rotation(euler(e)); }
 
-    Vec3 position() const { return pose().origin; }
+    Vec3 position() const { return origin(); }
     void set_position(Vec3 world);
-    Quat rotation() const { return pose().rotation; }
+    Quat rotation() const { return turn().rotation; }
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return engine::euler_angles(rotation()); }
     void set_euler_angles(Vec3 e) { set_rotation(euler(e)); }
-    Vec3 lossy_scale() const { return pose().scale; }
+    Vec3 lossy_scale() const { return turn().scale; }
 
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 up() const { return rotation() * kUp; }
@@ -91,6 +91,18 @@ private:
         else if (origin_stale_) refresh_origin();
         return pose_;
     }
+    // The world turn and scale alone: a kite facing its anchor asks its own turn every frame,
+    // and nothing in the logic needs the matrix that goes with it.
+    const Pose& turn() const {
+        if (turn_stale_) refresh_turn();
+        return pose_;
+    }
+    // Our own turn or scale does not move our origin: asking where we are after turning costs
+    // nothing, and only a turn above (or a move) sends us to the parent for it.
+    Vec3 origin() const {
+        if (origin_stale_) refresh_origin();
+        return pose_.origin;
+    }
     const Inverse& inverse() const {
         if (inverse_stale_) refresh_inverse();
         return inverse_;
@@ -98,14 +110,17 @@ private:
     void keep_local_rotation(Quat q) {
         if (q == local_rotation_) return;
         local_rotation_ = q;
-        moved();
+        turned();
     }
     void refresh() const;
+    void refresh_turn() const;
     void refresh_origin() const;
     void refresh_inverse() const;
     // Whatever is stale here is stale in every child too, so marking stops where it finds that.
-    // A move alone leaves the turns and scales of the chain as they were: only origins go stale.
+    // moved: all of our pose (something above changed); turned: our own turn or scale, so all
+    // but our origin, and all of the children's; shifted: a move, so only origins, ours and below.
     void moved();
+    void turned();
     void shifted();
 
     GameObject* owner_;
@@ -116,7 +131,8 @@ private:
     Vec3 local_scale_{1, 1, 1};
     mutable Pose pose_;
     mutable Inverse inverse_;
-    mutable bool stale_ = true;
+    mutable bool stale_ = true;       // the matrix (and the rest with it)
+    mutable bool turn_stale_ = true;  // rotation and scale; never fresher than stale_ says
     mutable bool origin_stale_ = true;
     mutable bool inverse_stale_ = true;
 };

@@ -121,6 +121,7 @@ void World::destroy_now(GameObject* obj) {
         auto& sib = obj->transform_.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj->transform_), sib.end());
         obj->transform_.parent_ = nullptr;
+        obj->refresh_active_in_tree();
     }
     obj->mark_dead();
     dirty_ = true;

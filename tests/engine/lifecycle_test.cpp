@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,4 +219,96 @@ TEST_F(LifecycleTest, BehavioursWithoutAnUpdateDropOutAndTheOthersKeepTheirOrder
     w.run_frames(2);
     EXPECT_EQ(g_events,
               (std::vector<std::string>{"A.update", "B.update", "C.update", "A.update", "B.update", "C.update"}));
+}
+
+namespace {
+// What active_in_hierarchy means, walked up the chain every time it is asked.
+bool walked_active(const GameObject& o) {
+    for (const GameObject* g = &o; g; g = g->parent())
+        if (!g->active_self()) return false;
+    return true;
+}
+
+// Sees, in its own hooks, what the others' flags say at that moment.
+class Peer : public Behaviour {
+public:
+    GameObject* other = nullptr;
+    std::vector<bool> seen;
+    void on_disable() override { look(); }
+    void on_enable() override { look(); }
+    void look() {
+        if (other) seen.push_back(other->active_in_hierarchy());
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, KeptActiveInHierarchyFollowsSwitchesReparentingAndDestroys) {
+    GameObject* grand = w.create("grand");
+    GameObject* parent = w.create("parent", grand);
+    GameObject* child = w.create("child", parent);
+    GameObject* other = w.create("other");
+    GameObject* leaf = w.create("leaf", other);
+    const std::vector<Ref<GameObject>> all{grand, parent, child, other, leaf};
+    const auto agree = [&](const char* after) {
+        for (const Ref<GameObject>& r : all) {
+            GameObject* o = r.get();
+            if (!o) continue;
+            EXPECT_EQ(o->active_in_hierarchy(), walked_active(*o)) << o->name() << " after " << after;
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"grand off", [&] { grand->set_active(false); }},
+        {"child off under an inactive grand", [&] { child->set_active(false); }},
+        {"grand on, child still off", [&] { grand->set_active(true); }},
+        {"child on", [&] { child->set_active(true); }},
+        {"other off", [&] { other->set_active(false); }},
+        {"parent moved under inactive other", [&] { parent->transform().set_parent(&other->transform()); }},
+        {"other on", [&] { other->set_active(true); }},
+        {"parent off, moved back to grand",
+         [&] {
+             parent->set_active(false);
+             parent->transform().set_parent(&grand->transform(), false);
+         }},
+        {"parent to the root, on",
+         [&] {
+             parent->transform().set_parent(nullptr);
+             parent->set_active(true);
+         }},
+        {"leaf under child, grand off",
+         [&] {
+             leaf->transform().set_parent(&child->transform());
+             grand->set_active(false);
+         }},
+    };
+    agree("creation");
+    for (const auto& s : steps) {
+        s.act();
+        agree(s.what);
+    }
+
+    // A destroyed parent lets go of its children first; what is left still agrees.
+    other->set_active(false);
+    child->transform().set_parent(&other->transform());
+    EXPECT_FALSE(leaf->active_in_hierarchy());
+    w.destroy(other);
+    w.step();
+    EXPECT_EQ(all[2].get(), nullptr) << "the child went with its parent";
+    ASSERT_NE(all[1].get(), nullptr);
+    agree("destroying the inactive parent");
+}
+
+TEST_F(LifecycleTest, HooksSeeTheWholeTreeSwitchedBeforeAnyOfThemRuns) {
+    GameObject* root = w.create("root");
+    GameObject* a = w.create("a", root);
+    GameObject* b = w.create("b", root);
+    auto* on_a = a->add_component<Peer>();
+    on_a->other = b;  // b is switched after a: a's hook must already see b off
+    w.step();
+    on_a->seen.clear();
+    root->set_active(false);
+    root->set_active(true);
+    EXPECT_EQ(on_a->seen, (std::vector<bool>{false, true}));
 }

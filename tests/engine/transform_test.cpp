@@ -230,3 +230,78 @@ TEST(TransformPoseCache, FollowsEveryChangeAboveAndOnTheObject) {
             expect_vec_near(k.position(), kept_world, 1e-4f, c.what);
     }
 }
+
+// A turn of one's own keeps the origin, and a turn alone can be asked without the matrix; a move,
+// a turn or a rescale right after must still reach all of it and everything below, whichever part
+// of the pose was asked in between.
+TEST(TransformPoseCache, OwnTurnKeepsTheOriginAndWhatFollowsStillReachesIt) {
+    World w;
+    GameObject* parent = w.create("parent");
+    GameObject* kite = w.create("kite", parent);
+    GameObject* tail = w.create("tail", kite);
+    parent->transform().set_position({1, 2, 3});
+    parent->transform().set_local_euler_angles({0, 40, 0});
+    kite->transform().set_local_position({0, 0, 5});
+    tail->transform().set_local_position({0, -1, 0.5f});
+    Transform& p = parent->transform();
+    Transform& k = kite->transform();
+    Transform& t = tail->transform();
+    const struct {
+        const char* what;
+        std::function<void()> steps;
+    } cases[] = {
+        {"turn, ask where, move",
+         [&] {
+             k.set_local_euler_angles({10, 20, 30});
+             (void)k.position();
+             k.translate({0, 0, 1});
+         }},
+        {"turn, ask where, rescale",
+         [&] {
+             k.set_rotation(euler(-5, 60, 0));
+             (void)k.position();
+             k.set_local_scale({2, 1, 1});
+         }},
+        {"turn, ask the tail where, move",
+         [&] {
+             k.rotate({0, 15, 0});
+             (void)t.position();
+             k.set_local_position({1, 1, 1});
+         }},
+        {"turn, ask where, parent turns",
+         [&] {
+             k.look_at({4, 9, -2});
+             (void)k.position();
+             p.rotate({0, 0, 25});
+         }},
+        {"parent turns, the tail's turn asked, parent turns again",
+         [&] {
+             p.rotate({0, 30, 0});
+             (void)t.rotation();
+             p.rotate({20, 0, 0});
+         }},
+        {"parent rescales, the tail's scale asked, parent rescales again",
+         [&] {
+             p.set_local_scale({2, 2, 2});
+             (void)t.lossy_scale();
+             p.set_local_scale({1, 3, 0.5f});
+         }},
+        {"turn twice, ask between",
+         [&] {
+             k.set_local_euler_angles({0, 90, 0});
+             (void)k.position();
+             k.set_local_euler_angles({0, -30, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        for (Transform* x : {&p, &k, &t}) (void)x->rotation();  // everything kept before
+        c.steps();
+        for (Transform* x : {&p, &k, &t}) {
+            const std::string what = std::string(c.what) + ", " + x->game_object().name();
+            // The turn first: asking for the matrix would work the whole pose out again.
+            EXPECT_NEAR(std::fabs(glm::dot(x->rotation(), glm::normalize(reference_rotation(*x)))), 1.0f, 1e-5f)
+                << what << ": rotation asked alone";
+            expect_pose_fresh(*x, what);
+        }
+    }
+}
