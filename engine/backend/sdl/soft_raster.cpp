@@ -297,8 +297,12 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
                                     (u2 * e1x - u1 * e2x) * inv, (v2 * e1x - v1 * e2x) * inv);
         if (level > 0) img = &img->smaller[static_cast<std::size_t>(level - 1)];
     }
-    const double tw = img ? img->width : 1, th = img ? img->height : 1;
-    Attribute u = plane(a.u * tw, b.u * tw, c.u * tw), v = plane(a.v * th, b.v * th, c.v * th);
+    // Plain colour (the strings, most trims) reads no texel: no u and v to set up or step.
+    Attribute u, v;
+    if (img) {
+        const double tw = img->width, th = img->height;
+        u = plane(a.u * tw, b.u * tw, c.u * tw), v = plane(a.v * th, b.v * th, c.v * th);
+    }
     Attribute cr, cg, cb, ca;
     if (gouraud) {
         cr = plane(a.color.r, b.color.r, c.color.r);
@@ -343,8 +347,10 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
     // Pixels [xa, xb) of the row: the attributes are planes, so any part of a row starts where
     // stepping from its left end would have brought it.
     auto span = [&]<bool kFixed>(std::uint32_t* row, int xa, int xb) {
-        s.u = u.row.template at<kFixed>(xa, u.dx);
-        s.v = v.row.template at<kFixed>(xa, v.dx);
+        if (img) {
+            s.u = u.row.template at<kFixed>(xa, u.dx);
+            s.v = v.row.template at<kFixed>(xa, v.dx);
+        }
         if (gouraud) {
             s.r = cr.row.template at<kFixed>(xa, cr.dx);
             s.g = cg.row.template at<kFixed>(xa, cg.dx);
@@ -398,15 +404,14 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
                     drawn +=
                         each_row(y, x0, x1, [&](int xa, int xb) { span.template operator()<kFixed>(row, xa, xb); });
                 }
-                u.row.template next<kFixed>();
-                v.row.template next<kFixed>();
+                if (img) u.row.template next<kFixed>(), v.row.template next<kFixed>();
                 if (gouraud)
                     cr.row.template next<kFixed>(), cg.row.template next<kFixed>(), cb.row.template next<kFixed>(),
                         ca.row.template next<kFixed>();
             }
         }
     };
-    bool all_fixed = u.row.fixed() && v.row.fixed();
+    bool all_fixed = !img || (u.row.fixed() && v.row.fixed());
     for (int i = 0; i < ne; ++i) all_fixed = all_fixed && edges[i].x.fixed();
     if (gouraud) all_fixed = all_fixed && cr.row.fixed() && cg.row.fixed() && cb.row.fixed() && ca.row.fixed();
     if (all_fixed) rows_of.template operator()<true>();
