@@ -385,3 +385,32 @@ TEST(SoftRaster, WideTexelFetchesMatchThePortableLoops) {
         }
     }
 }
+
+// Without a picture the texel coordinates play no part: a string-thin sliver with any u and v
+// (far out of range, not a number) draws the pixels it draws with none, flat or shaded,
+// opaque or see-through.
+TEST(SoftRaster, PlainColourIgnoresTexelCoordinates) {
+    const float odd[] = {0.0f, 3.0e12f, -7.5e9f, std::nanf("")};
+    struct Case {
+        const char* name;
+        Rgba8 top, bottom;
+    };
+    const Case cases[] = {
+        {"flat opaque", {200, 30, 30, 255}, {200, 30, 30, 255}},
+        {"flat see-through", {200, 30, 30, 100}, {200, 30, 30, 100}},
+        {"shaded", {0, 0, 0, 255}, {255, 200, 0, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](float uv) {
+            Canvas cv(24, 80, 0xFF204060u);
+            raster_triangle(cv.target(), nullptr, {3.2f, 1.0f, uv, uv, c.top}, {4.9f, 1.3f, uv, -uv, c.top},
+                            {20.4f, 78.6f, -uv, uv, c.bottom});
+            EXPECT_TRUE(cv.guard_intact());
+            return cv;
+        };
+        Canvas none = draw(0.0f);
+        EXPECT_LT(none.count(0xFF204060u), 24 * 80 - 40);  // the sliver is there, about a pixel a row
+        for (float uv : odd) EXPECT_EQ(draw(uv).mem, none.mem) << uv;
+    }
+}
