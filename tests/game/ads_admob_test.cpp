@@ -3,6 +3,11 @@
 // the interstitial chain, and the faults a real network shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/ads_fixture.h"
 #include "game/state/prefs_keys.h"
 
@@ -102,6 +107,45 @@ TEST(Interstitial, HeldAdShowsAtOnceAndTheReturnShowsNoAppOpen) {
     EXPECT_EQ(a.count({"INS_SHOW_1_Admob", "INS_SHOW_1_Admob"}), 1);
     EXPECT_EQ(a.count(kAppOpen), 0);
     EXPECT_TRUE(a.w.log().contains("Interstitial ad closed."));
+}
+
+// Each full-screen format reports its whole life in the log under its own name, and a close
+// starts its own next load.
+TEST(FullScreenAds, EachFormatLogsItsEventsUnderItsName) {
+    struct Case {
+        const char* what;
+        const char* opened;
+        Format format;
+        std::function<void(Loaded&)> show;
+    };
+    const std::vector<Case> cases = {
+        {"Interstitial ad", "opening", Format::Interstitial, [](Loaded& a) { a.facade->AIO_Show_INS(); }},
+        {"Rewarded ad", "opening", Format::Rewarded, [](Loaded& a) { a.facade->AIO_Show_RWD(); }},
+        {"App open ad", "opened", Format::AppOpen,
+         [](Loaded& a) {
+             a.device().clock = at(11, 0);
+             a.leave_and_return();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded a;
+        const int loads = a.net().loads_requested("AdMob", c.format);
+        c.show(a);
+        a.run(0.5);
+        a.net().click_ad();
+        a.watch();
+        const std::string what = c.what;
+        const engine::Log& log = a.w.log();
+        EXPECT_TRUE(log.contains(what + " " + c.opened + "."));
+        EXPECT_TRUE(log.contains(what + " recorded an impression."));
+        EXPECT_TRUE(log.contains(what + " recorded a click."));
+        EXPECT_TRUE(log.contains(what + " closed."));
+        const std::string paid = what + " received a paid event. (currency: USD, value: ";
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) { return l.rfind(paid, 0) == 0; }));
+        EXPECT_GT(a.net().loads_requested("AdMob", c.format), loads);
+    }
 }
 
 // Not ready and no AppLovin manager in the run: reload, and the chain ends at this link.

@@ -29,6 +29,32 @@ AIO_Ads_Manager* facade() { return AIO_Ads_Manager::instance.get(); }
 
 }  // namespace
 
+void AD_GoogleAds_Manager::LogFullScreenEvents(admob::FullScreenAd& ad, const std::string& what, const char* opened,
+                                               void (AD_GoogleAds_Manager::*after_close)()) {
+    engine::Ref<AD_GoogleAds_Manager> self(this);
+    ad.on_ad_full_screen_content_opened = [self, line = what + " " + opened + "."] {
+        if (auto* x = self.get()) x->PrintStatus(line);
+    };
+    ad.on_ad_full_screen_content_closed = [self, what, after_close] {
+        if (auto* x = self.get()) {
+            x->PrintStatus(what + " closed.");
+            (x->*after_close)();
+        }
+    };
+    ad.on_ad_impression_recorded = [self, what] {
+        if (auto* x = self.get()) x->PrintStatus(what + " recorded an impression.");
+    };
+    ad.on_ad_clicked = [self, what] {
+        if (auto* x = self.get()) x->PrintStatus(what + " recorded a click.");
+    };
+    ad.on_ad_full_screen_content_failed = [self, what](const admob::AdError& e) {
+        if (auto* x = self.get()) x->PrintStatus(what + " failed to show with error: " + e.get_message());
+    };
+    ad.on_ad_paid = [self, what](const admob::AdValue& v) {
+        if (auto* x = self.get()) x->PrintStatus(paid_line(what + " received a paid event.", v));
+    };
+}
+
 void AD_GoogleAds_Manager::awake() { kept_ = registration::persistent_singleton(this); }
 
 admob::MobileAds& AD_GoogleAds_Manager::sdk_ads() { return admob::mobile_ads(world()); }
@@ -151,28 +177,7 @@ void AD_GoogleAds_Manager::RequestAndLoadInterstitialAd() {
             }
             m->PrintStatus("Interstitial ad loaded.");
             m->interstitialAd = ad;
-            ad->on_ad_full_screen_content_opened = [self] {
-                if (auto* x = self.get()) x->PrintStatus("Interstitial ad opening.");
-            };
-            ad->on_ad_full_screen_content_closed = [self] {
-                if (auto* x = self.get()) {
-                    x->PrintStatus("Interstitial ad closed.");
-                    x->Call_For_Ads_Preload();
-                }
-            };
-            ad->on_ad_impression_recorded = [self] {
-                if (auto* x = self.get()) x->PrintStatus("Interstitial ad recorded an impression.");
-            };
-            ad->on_ad_clicked = [self] {
-                if (auto* x = self.get()) x->PrintStatus("Interstitial ad recorded a click.");
-            };
-            ad->on_ad_full_screen_content_failed = [self](const admob::AdError& e) {
-                if (auto* x = self.get())
-                    x->PrintStatus("Interstitial ad failed to show with error: " + e.get_message());
-            };
-            ad->on_ad_paid = [self](const admob::AdValue& v) {
-                if (auto* x = self.get()) x->PrintStatus(paid_line("Interstitial ad received a paid event.", v));
-            };
+            m->LogFullScreenEvents(*ad, "Interstitial ad", "opening", &AD_GoogleAds_Manager::Call_For_Ads_Preload);
         });
 }
 
@@ -210,29 +215,8 @@ void AD_GoogleAds_Manager::RequestAndLoadRewardedAd() {
                                 m->PrintStatus("Rewarded ad loaded.");
                                 m->rewardedAd = ad;
                                 m->IS_Video_Loaded = true;
-                                ad->on_ad_full_screen_content_opened = [self] {
-                                    if (auto* x = self.get()) x->PrintStatus("Rewarded ad opening.");
-                                };
-                                ad->on_ad_full_screen_content_closed = [self] {
-                                    if (auto* x = self.get()) {
-                                        x->PrintStatus("Rewarded ad closed.");
-                                        x->Call_For_Ads_Preload();
-                                    }
-                                };
-                                ad->on_ad_impression_recorded = [self] {
-                                    if (auto* x = self.get()) x->PrintStatus("Rewarded ad recorded an impression.");
-                                };
-                                ad->on_ad_clicked = [self] {
-                                    if (auto* x = self.get()) x->PrintStatus("Rewarded ad recorded a click.");
-                                };
-                                ad->on_ad_full_screen_content_failed = [self](const admob::AdError& e) {
-                                    if (auto* x = self.get())
-                                        x->PrintStatus("Rewarded ad failed to show with error: " + e.get_message());
-                                };
-                                ad->on_ad_paid = [self](const admob::AdValue& v) {
-                                    if (auto* x = self.get())
-                                        x->PrintStatus(paid_line("Rewarded ad received a paid event.", v));
-                                };
+                                m->LogFullScreenEvents(*ad, "Rewarded ad", "opening",
+                                                       &AD_GoogleAds_Manager::Call_For_Ads_Preload);
                             });
 }
 
@@ -293,29 +277,8 @@ void AD_GoogleAds_Manager::RequestAndLoadAppOpenAd() {
                                 m->PrintStatus("App Open ad loaded. Please background the app and return.");
                                 m->appOpenAd = ad;
                                 m->appOpenExpireTime = m->local_now() + kAppOpenTimeoutSeconds;
-                                ad->on_ad_full_screen_content_opened = [self] {
-                                    if (auto* x = self.get()) x->PrintStatus("App open ad opened.");
-                                };
-                                ad->on_ad_full_screen_content_closed = [self] {
-                                    if (auto* x = self.get()) {
-                                        x->PrintStatus("App open ad closed.");
-                                        x->RequestAndLoadAppOpenAd();
-                                    }
-                                };
-                                ad->on_ad_impression_recorded = [self] {
-                                    if (auto* x = self.get()) x->PrintStatus("App open ad recorded an impression.");
-                                };
-                                ad->on_ad_clicked = [self] {
-                                    if (auto* x = self.get()) x->PrintStatus("App open ad recorded a click.");
-                                };
-                                ad->on_ad_full_screen_content_failed = [self](const admob::AdError& e) {
-                                    if (auto* x = self.get())
-                                        x->PrintStatus("App open ad failed to show with error: " + e.get_message());
-                                };
-                                ad->on_ad_paid = [self](const admob::AdValue& v) {
-                                    if (auto* x = self.get())
-                                        x->PrintStatus(paid_line("App open ad received a paid event.", v));
-                                };
+                                m->LogFullScreenEvents(*ad, "App open ad", "opened",
+                                                       &AD_GoogleAds_Manager::RequestAndLoadAppOpenAd);
                             });
 }
 

@@ -95,6 +95,10 @@ private:
     sdk::admob::MobileAds& sdk_ads();
     sdk::admob::AdRequest CreateAdRequest() const;
     void PrintStatus(std::string_view message);
+    // The status lines an interstitial, rewarded or app-open ad reports ("<what> opening.", ...),
+    // and what a close starts next.
+    void LogFullScreenEvents(sdk::admob::FullScreenAd& ad, const std::string& what, const char* opened,
+                             void (AD_GoogleAds_Manager::*after_close)());
     // The platform's local date-time now, in seconds.
     std::int64_t local_now() const;
 
