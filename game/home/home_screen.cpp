@@ -18,6 +18,7 @@
 #include "game/state/registration.h"
 #include "game/state/scenes.h"
 #include "game/state/stored_math.h"
+#include "game/state/vibration_switch.h"
 
 engine::Ref<HomeScreen> HomeScreen::instance;
 
@@ -199,17 +200,7 @@ void HomeScreen::show_vibration(bool on) {
     set_open(Vibrate_Off, !on);
 }
 
-void HomeScreen::Vibration_On_OFF() {
-    engine::Prefs& prefs = world().prefs();
-    if (prefs.get_int(keys::GAME_VIBRATION) == 1) {
-        prefs.set_int(keys::GAME_VIBRATION, 0);
-        show_vibration(false);
-    } else {
-        prefs.set_int(keys::GAME_VIBRATION, 1);
-        show_vibration(true);
-        world().device().vibrate();  // feedback that it is on
-    }
-}
+void HomeScreen::Vibration_On_OFF() { show_vibration(vibration_switch::toggle(world())); }
 
 void HomeScreen::BT_Promo_ADS_Click() {
     if (auto* ads = AIO_Ads_Manager::instance.get()) ads->BT_ADS_CLIK();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/aio_ads_manager.h"
 #include "game/ads/applovin/ads_applovin_manager.h"
@@ -14,6 +13,7 @@
 #include "game/state/registration.h"
 #include "game/state/scenes.h"
 #include "game/state/stored_math.h"
+#include "game/state/vibration_switch.h"
 
 engine::Ref<PlayArea> PlayArea::instance;
 float PlayArea::Cut_Kites = 0.0f;
@@ -255,17 +255,7 @@ void PlayArea::show_vibration(bool on) {
     set_active(Vibrate_Off, !on);
 }
 
-void PlayArea::Vibration_On_OFF() {
-    engine::Prefs& prefs = world().prefs();
-    if (prefs.get_int(keys::GAME_VIBRATION) == 1) {
-        prefs.set_int(keys::GAME_VIBRATION, 0);
-        show_vibration(false);
-    } else {
-        prefs.set_int(keys::GAME_VIBRATION, 1);
-        show_vibration(true);
-        world().device().vibrate();  // a sample of what is switched on
-    }
-}
+void PlayArea::Vibration_On_OFF() { show_vibration(vibration_switch::toggle(world())); }
 
 void PlayArea::video_unavailable() {
     if (auto* notice = NoVideo_Notice.get()) {
