@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "art/paint.h"
 
@@ -123,12 +125,15 @@ engine::Image wheel_pointer() {
     return img;
 }
 
-engine::AudioClip wheel_spin_sound(const engine::AudioClip& tick, float seconds, float degrees) {
-    engine::AudioClip out;
-    out.name = "Wheel_Spin";
-    out.sample_rate = tick.sample_rate;
-    const float rate = static_cast<float>(tick.sample_rate);
-    out.samples.assign(static_cast<std::size_t>(seconds * rate) + tick.samples.size(), 0.0f);
+namespace {
+
+std::size_t spin_frames(std::size_t tick_frames, int rate, float seconds) {
+    return static_cast<std::size_t>(seconds * static_cast<float>(rate)) + tick_frames;
+}
+
+std::vector<float> spin_samples(const std::vector<float>& tick, int sample_rate, float seconds, float degrees) {
+    const float rate = static_cast<float>(sample_rate);
+    std::vector<float> out(spin_frames(tick.size(), sample_rate, seconds), 0.0f);
     auto turned = [&](float t) {  // degrees turned after t seconds
         const float u = t / seconds;
         return degrees * u * u * u * (u * (6.0f * u - 15.0f) + 10.0f);
@@ -140,10 +145,28 @@ engine::AudioClip wheel_spin_sound(const engine::AudioClip& tick, float seconds,
             (turned(mid) < border ? lo : hi) = mid;
         }
         const auto at = static_cast<std::size_t>(hi * rate);
-        for (std::size_t i = 0; i < tick.samples.size() && at + i < out.samples.size(); ++i)
-            out.samples[at + i] = std::clamp(out.samples[at + i] + tick.samples[i] * 0.7f, -1.0f, 1.0f);
+        for (std::size_t i = 0; i < tick.size() && at + i < out.size(); ++i)
+            out[at + i] = std::clamp(out[at + i] + tick[i] * 0.7f, -1.0f, 1.0f);
     }
     return out;
+}
+
+}  // namespace
+
+engine::AudioClip wheel_spin_sound(const engine::AudioClip& tick, float seconds, float degrees) {
+    engine::AudioClip out;
+    out.name = "Wheel_Spin";
+    out.sample_rate = tick.sample_rate;
+    out.samples = spin_samples(tick.pcm(), tick.sample_rate, seconds, degrees);
+    return out;
+}
+
+engine::AudioClipPtr wheel_spin_sound_on_first_use(engine::AudioClipPtr tick, float seconds, float degrees) {
+    const int rate = tick->sample_rate;
+    const std::size_t frames = spin_frames(tick->frame_count(), rate, seconds);
+    return std::make_shared<const engine::AudioClip>(
+        "Wheel_Spin", rate, frames,
+        [tick = std::move(tick), rate, seconds, degrees] { return spin_samples(tick->pcm(), rate, seconds, degrees); });
 }
 
 }  // namespace art

@@ -27,5 +27,8 @@ engine::Image wheel_pointer();
 // `degrees` in `seconds` that starts and stops smoothly (the spin's own curve), so the clicks
 // race and then slow to the stop.
 engine::AudioClip wheel_spin_sound(const engine::AudioClip& tick, float seconds, float degrees);
+// The same sound, made when it is first played: its length is known at once, its samples only
+// then, so a start that never spins the wheel never makes them.
+engine::AudioClipPtr wheel_spin_sound_on_first_use(engine::AudioClipPtr tick, float seconds, float degrees);
 
 }  // namespace art

@@ -65,9 +65,9 @@ HomeTuning make_default() {
     for (int k = 0; k < art::kWheelSectors; ++k) prizes.push_back(FortuneWheelManager::coins_for_angle(-45 * k));
     t.wheel_face = engine::make_texture_on_first_use("Fortune_Wheel", [prizes] { return art::fortune_wheel(prizes); });
     t.wheel_pointer = engine::make_texture_on_first_use("Wheel_Pointer", [] { return art::wheel_pointer(); });
-    t.spin_sound = std::make_shared<const engine::AudioClip>(
-        art::wheel_spin_sound(art::make_sound(art::SoundId::WheelTick), FortuneWheelManager::kSpinSeconds,
-                              FortuneWheelManager::kFullTurns + 22.5f));  // the clicks end on the sector's middle
+    t.spin_sound = art::wheel_spin_sound_on_first_use(
+        art::sound(art::SoundId::WheelTick), FortuneWheelManager::kSpinSeconds,
+        FortuneWheelManager::kFullTurns + 22.5f);  // the clicks end on the sector's middle
     t.coin_sound = art::sound(art::SoundId::Coin);
     t.alert_sound = art::sound(art::SoundId::Alert);
     return t;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "art/sounds.h"
@@ -53,6 +54,37 @@ TEST(WheelArt, SpinClicksRaceThenSlowToTheStop) {
     EXPECT_GT(in(4, 6), 3 * in(0, 2)) << "fast in the middle";
     EXPECT_GT(in(4, 6), 3 * in(8, 10)) << "slow at the stop";
     EXPECT_GE(in(8, 10), 1);
+}
+
+TEST(WheelArt, SpinSoundMadeOnFirstPlayIsTheSameSound) {
+    // The game's own tick, shared and itself made on first use, against a fresh one made now.
+    const engine::AudioClip now = art::wheel_spin_sound(art::make_sound(art::SoundId::WheelTick), 10.0f, 7222.5f);
+    const engine::AudioClipPtr later =
+        art::wheel_spin_sound_on_first_use(art::sound(art::SoundId::WheelTick), 10.0f, 7222.5f);
+    EXPECT_EQ(later->name, now.name);
+    EXPECT_EQ(later->sample_rate, now.sample_rate);
+    EXPECT_EQ(later->frame_count(), now.samples.size()) << "the length is known before the samples";
+    EXPECT_EQ(later->pcm(), now.samples);
+}
+
+TEST(WheelArt, SpinSoundMakesNothingUntilPlayed) {
+    int ticks_made = 0;
+    auto tick = std::make_shared<const engine::AudioClip>("Tick", 22050, 3, [&ticks_made] {
+        ++ticks_made;
+        return std::vector<float>{0.5f, 1.0f, 0.25f};
+    });
+    const engine::AudioClipPtr spin = art::wheel_spin_sound_on_first_use(tick, 2.0f, 400.0f);
+    EXPECT_EQ(ticks_made, 0);
+    EXPECT_EQ(spin->frame_count(), 2u * 22050u + 3u);
+    const std::vector<float>& pcm = spin->pcm();
+    EXPECT_EQ(ticks_made, 1);
+    EXPECT_EQ(pcm.size(), spin->frame_count());
+    // 400 degrees pass the borders at 22.5 + 45 k: nine clicks of three samples each.
+    int loud = 0;
+    for (float v : pcm) loud += v > 0 ? 1 : 0;
+    EXPECT_EQ(loud, 27);
+    spin->pcm();
+    EXPECT_EQ(ticks_made, 1) << "made once";
 }
 
 }  // namespace
