@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 namespace engine::sdl {
 
@@ -15,6 +17,52 @@ namespace {
 bool file_exists(const std::string& p) {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
+}
+
+// SDL2_ttf, and the FreeType, HarfBuzz and GLib it brings, are loaded when text is first
+// drawn: a headless run that writes no picture never maps them.
+struct Ttf {
+    decltype(&::TTF_Init) init = nullptr;
+    decltype(&::TTF_Quit) quit = nullptr;
+    decltype(&::TTF_OpenFont) open_font = nullptr;
+    decltype(&::TTF_CloseFont) close_font = nullptr;
+    decltype(&::TTF_SizeUTF8) size_utf8 = nullptr;
+    decltype(&::TTF_FontAscent) font_ascent = nullptr;
+    decltype(&::TTF_FontDescent) font_descent = nullptr;
+    decltype(&::TTF_FontLineSkip) font_line_skip = nullptr;
+    decltype(&::TTF_RenderUTF8_Blended) render_utf8_blended = nullptr;
+    std::string error;  // why it could not be loaded; empty once it is
+};
+
+template <typename F>
+bool find(void* lib, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(dlsym(lib, name));
+    if (!out && error.empty()) error = std::string("SDL2_ttf has no ") + name;
+    return out != nullptr;
+}
+
+const Ttf& ttf() {
+    static Ttf t;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Kept for the life of the process: fonts may be closed as late as exit.
+        void* lib = dlopen("libSDL2_ttf-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            t.error = std::string("SDL2_ttf could not be loaded: ") + (why ? why : "not found");
+            return;
+        }
+        find(lib, "TTF_Init", t.init, t.error);
+        find(lib, "TTF_Quit", t.quit, t.error);
+        find(lib, "TTF_OpenFont", t.open_font, t.error);
+        find(lib, "TTF_CloseFont", t.close_font, t.error);
+        find(lib, "TTF_SizeUTF8", t.size_utf8, t.error);
+        find(lib, "TTF_FontAscent", t.font_ascent, t.error);
+        find(lib, "TTF_FontDescent", t.font_descent, t.error);
+        find(lib, "TTF_FontLineSkip", t.font_line_skip, t.error);
+        find(lib, "TTF_RenderUTF8_Blended", t.render_utf8_blended, t.error);
+    });
+    return t;
 }
 
 }  // namespace
@@ -49,8 +97,12 @@ std::string string_key(const std::string& text, int px, bool bold) {
 std::unique_ptr<FontLibrary> FontLibrary::open(std::string& error) {
     FontPaths paths = find_fonts(error);
     if (paths.regular.empty()) return nullptr;
+    if (!ttf().error.empty()) {
+        error = "Text drawing could not start: " + ttf().error;
+        return nullptr;
+    }
     // Counted by SDL2_ttf: each library holds one start and gives it back when it goes.
-    if (TTF_Init() != 0) {
+    if (ttf().init() != 0) {
         error = std::string("Text drawing could not start: ") + TTF_GetError();
         return nullptr;
     }
@@ -63,44 +115,44 @@ std::unique_ptr<FontLibrary> FontLibrary::open(std::string& error) {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    TTF_Quit();
+    for (auto& [k, f] : fonts_) ttf().close_font(f);
+    ttf().quit();
 }
 
 TTF_Font* FontLibrary::font(int px, bool bold) {
     px = std::clamp(px, 4, 256);
     const std::uint32_t key = static_cast<std::uint32_t>(px) * 2u + (bold ? 1u : 0u);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((bold ? paths_.bold : paths_.regular).c_str(), px);
+    TTF_Font* f = ttf().open_font((bold ? paths_.bold : paths_.regular).c_str(), px);
     if (f) fonts_[key] = f;
     return f;
 }
 
 int FontLibrary::width(const std::string& text, int px, bool bold) {
     int w = 0, h = 0;
-    if (TTF_Font* f = font(px, bold); f && !text.empty()) TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    if (TTF_Font* f = font(px, bold); f && !text.empty()) ttf().size_utf8(f, text.c_str(), &w, &h);
     return w;
 }
 
 int FontLibrary::ascent(int px, bool bold) {
     TTF_Font* f = font(px, bold);
-    return f ? TTF_FontAscent(f) : px;
+    return f ? ttf().font_ascent(f) : px;
 }
 
 int FontLibrary::descent(int px, bool bold) {
     TTF_Font* f = font(px, bold);
-    return f ? -TTF_FontDescent(f) : 0;
+    return f ? -ttf().font_descent(f) : 0;
 }
 
 int FontLibrary::line_skip(int px, bool bold) {
     TTF_Font* f = font(px, bold);
-    return f ? TTF_FontLineSkip(f) : px;
+    return f ? ttf().font_line_skip(f) : px;
 }
 
 SDL_Surface* FontLibrary::render(const std::string& text, int px, bool bold) {
     TTF_Font* f = font(px, bold);
     if (!f || text.empty()) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = ttf().render_utf8_blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
