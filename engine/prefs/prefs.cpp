@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/core/world.h"
+#include "engine/prefs/sqlite_wal.h"
 
 namespace engine {
 
@@ -427,7 +428,7 @@ bool Prefs::open_db(DbError& error) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // If WAL is refused (a file system without shared memory) SQLite keeps its rollback
     // journal: slower, just as safe.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    use_wal(db_, rc);
     if (rc != SQLITE_OK) {
         return fail(rc);
     }

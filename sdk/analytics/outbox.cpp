@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/prefs/sqlite_wal.h"
+
 namespace sdk::analytics {
 
 namespace {
@@ -142,7 +144,8 @@ std::unique_ptr<Outbox> Outbox::open(const std::filesystem::path& data_dir, std:
     }
     sqlite3_busy_timeout(db, 2000);
     // Every event is committed as it is reported; WAL keeps that cheap and crash-safe.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    int rc = SQLITE_OK;
+    engine::use_wal(db, rc);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     std::unique_ptr<Outbox> box(new Outbox(db, capacity));
     if (!box->prepare(start_session)) {
