@@ -257,7 +257,7 @@ namespace {
 // of what `each_row` returns.
 template <class Rows>
 int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVertex& a, const RasterVertex& b,
-                const RasterVertex& c, Rows&& each_row) {
+                const RasterVertex& c, RasterCounts* counts, Rows&& each_row) {
     if (!t.pixels || t.width <= 0 || t.height <= 0) return 0;
     if (!usable(img)) img = nullptr;
     // Set-up in double, once a triangle: clipped near-plane vertices can lie far outside.
@@ -334,6 +334,7 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
         edges[ne++] = {r0, r1, RowValue(top.x + (r0 + 0.5 - top.y) * slope, slope, r1 - r0)};
     }
     if (ne < 2) return 0;
+    if (counts) ++counts->set_up, counts->rows += rows;
 
     int drawn = 0;
     Span s{};
@@ -422,20 +423,20 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
 }  // namespace
 
 int raster_triangle(const RasterTarget& t, const RasterImage* img, const RasterVertex& a, const RasterVertex& b,
-                    const RasterVertex& c, Coverage* cover) {
+                    const RasterVertex& c, Coverage* cover, RasterCounts* counts) {
     auto all = [](int, int x0, int x1, auto&& span) {
         span(x0, x1);
         return x1 - x0;
     };
-    if (!cover) return raster_rows(t, img, a, b, c, all);
+    if (!cover) return raster_rows(t, img, a, b, c, counts, all);
     switch (cover->mode) {
         case Coverage::Mode::Claim:
-            return raster_rows(t, img, a, b, c,
+            return raster_rows(t, img, a, b, c, counts,
                                [&](int y, int x0, int x1, auto&& span) { return cover->claim(y, x0, x1, span); });
         case Coverage::Mode::Note: {
             cover->begin_note();
             int covered = 0, shown = 0;
-            raster_rows(t, img, a, b, c, [&](int y, int x0, int x1, auto&&) {
+            raster_rows(t, img, a, b, c, counts, [&](int y, int x0, int x1, auto&&) {
                 covered += x1 - x0;
                 shown += cover->note(y, x0, x1);
                 return 0;
@@ -447,10 +448,10 @@ int raster_triangle(const RasterTarget& t, const RasterImage* img, const RasterV
     }
     const Coverage::Noted& noted = cover->noted(cover->replay++);
     if (noted.shows == Coverage::Shows::None) return 0;
-    if (noted.shows == Coverage::Shows::All) return raster_rows(t, img, a, b, c, all);
+    if (noted.shows == Coverage::Shows::All) return raster_rows(t, img, a, b, c, counts, all);
     const std::vector<Coverage::Run>& runs = cover->runs();
     std::uint32_t next = noted.first;
-    return raster_rows(t, img, a, b, c, [&](int y, int, int, auto&& span) {
+    return raster_rows(t, img, a, b, c, counts, [&](int y, int, int, auto&& span) {
         int drawn = 0;
         for (; next < noted.end && runs[next].y == y; ++next) {
             span(runs[next].x0, runs[next].x1);
