@@ -330,10 +330,8 @@ TEST(OpaqueFirst, TrianglesBehindTheClaimAreNotSetUp) {
             Coverage cover;
             cover.reset(kW, kH);
             RasterCounts counts;
-            const RasterVertex w[4] = {{kX0, kY0, 0, 0, kWhite},
-                                       {kX1, kY0, 0, 0, kWhite},
-                                       {kX1, kY1, 0, 0, kWhite},
-                                       {kX0, kY1, 0, 0, kWhite}};
+            const RasterVertex w[4] = {
+                {kX0, kY0, 0, 0, kWhite}, {kX1, kY0, 0, 0, kWhite}, {kX1, kY1, 0, 0, kWhite}, {kX0, kY1, 0, 0, kWhite}};
             cover.mode = Coverage::Mode::Claim;
             raster_triangle(t, nullptr, w[0], w[1], w[2], &cover, &counts);
             raster_triangle(t, nullptr, w[0], w[2], w[3], &cover, &counts);
