@@ -68,6 +68,7 @@ void Transform::moved() {
 void Transform::turned() {
     // A child may have its turn fresh under a parent whose matrix is stale.
     if (stale_ && turn_stale_ && inverse_stale_) return;
+    ++pose_version_;
     stale_ = true;
     turn_stale_ = true;
     inverse_stale_ = true;
@@ -77,6 +78,7 @@ void Transform::turned() {
 void Transform::shifted() {
     // Stale alone (a turn of our own) kept our origin: a move has to mark it still.
     if (origin_stale_ && inverse_stale_) return;
+    ++pose_version_;
     origin_stale_ = true;
     inverse_stale_ = true;
     for (Transform* c : children_) c->shifted();
