@@ -118,6 +118,12 @@ void BM_SoftwareFrame(benchmark::State& state) {
     state.counters["cached_batches"] = stats.cached_batches;
     // Pixels written a frame, in screens: what texturing each opaque pixel once saves.
     state.counters["screens_drawn"] = static_cast<double>(stats.pixels) / (kWidth * kHeight);
+    // Where the work goes besides pixels: triangles set up, rows stepped, triangles the
+    // coverage dropped unseen.
+    state.counters["set_up"] = stats.raster.set_up;
+    state.counters["rows"] = static_cast<double>(stats.raster.rows);
+    state.counters["culled"] = stats.raster.culled;
+    state.counters["pixels"] = static_cast<double>(stats.pixels);
     state.counters["peak_rss_mb"] = peak_rss_mb();
 }
 BENCHMARK(BM_SoftwareFrame)

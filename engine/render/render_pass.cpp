@@ -227,6 +227,12 @@ struct ScenePass {
                     v[k] = verts[mesh.indices[tri.first + k]];
                     v[k].color = mul(v[k].color, tint);
                 }
+                // Nearly every triangle lies wholly in front of the near plane: clipping would
+                // copy it out unchanged.
+                if (v[0].p.z >= view.near_clip && v[1].p.z >= view.near_clip && v[2].p.z >= view.near_clip) {
+                    emit(sb.batch, v, 3);
+                    continue;
+                }
                 ViewVertex poly[4];
                 const int n = clip_near(v, 3, view.near_clip, poly);
                 if (n >= 3) emit(sb.batch, poly, n);

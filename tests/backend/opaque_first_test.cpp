@@ -265,3 +265,99 @@ TEST(OpaqueFirst, CoverageRunsAcrossWords) {
     EXPECT_EQ(cover.noted(1).shows, Coverage::Shows::None);
     EXPECT_EQ(cover.runs().size(), 2u);  // nothing kept for a triangle wholly hidden
 }
+
+// A box is wholly claimed only if every pixel of every row of it is, across word edges.
+TEST(OpaqueFirst, CoverageKnowsWhollyClaimedBoxes) {
+    Coverage cover;
+    cover.reset(200, 4);
+    EXPECT_FALSE(cover.all_claimed(0, 4, 0, 200));  // nothing claimed yet
+    auto none = [](int, int) {};
+    for (int y : {1, 2}) cover.claim(y, 10, 128, none);
+    cover.claim(1, 130, 131, none);
+    struct Case {
+        const char* name;
+        int y0, y1, x0, x1;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"the claimed rows and columns", 1, 3, 10, 128, true},
+        {"a box ending at the last claimed pixel of a word", 1, 3, 64, 128, true},
+        {"a box ending one pixel into the next word, unclaimed", 1, 3, 64, 129, false},
+        {"a box starting one pixel before the claim", 1, 3, 9, 128, false},
+        {"a row above the claim", 0, 3, 10, 128, false},
+        {"a row below it", 1, 4, 10, 128, false},
+        {"one row, one pixel", 2, 3, 127, 128, true},
+        {"a lone claimed pixel past a gap", 1, 2, 128, 131, false},
+        {"an empty box", 2, 2, 10, 128, false},
+        {"no columns", 1, 3, 50, 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cover.all_claimed(c.y0, c.y1, c.x0, c.x1), c.claimed);
+    }
+}
+
+// Opaque and see-through triangles wholly behind what was claimed are dropped before they
+// are set up; one that reaches a pixel centre outside the claim is set up and drawn there.
+TEST(OpaqueFirst, TrianglesBehindTheClaimAreNotSetUp) {
+    constexpr int kX0 = 20, kX1 = 100, kY0 = 10, kY1 = 60;  // pixels the wall claims
+    const auto up = [](float v) { return std::nextafter(v, 1e9f); };
+    struct Case {
+        const char* name;
+        float xl, xr, top, bottom;  // a triangle (xl, top) (xr, top) (mid, bottom)
+        bool culled;
+    };
+    const Case cases[] = {
+        {"well inside", 30, 90, 20, 50, true},
+        {"spanning the claim's pixel centres", kX0 + 0.5f, kX1 - 0.5f, kY0 + 0.5f, kY1 + 0.5f, true},
+        {"top just below the first claimed row's centre", 30, 90, up(kY0 + 0.5f), 50, true},
+        {"top on the centre of the row above", 30, 90, kY0 - 0.5f, 50, false},
+        {"bottom one step past the last row's centre", 30, 90, 20, up(kY1 + 0.5f), false},
+        {"a corner 1/128 short of the centre of the column past it", 30, kX1 + 0.5f - 1.0f / 128, 20, 50, true},
+        {"a corner on the centre of the column past it", 30, kX1 + 0.5f, 20, 50, false},
+        // Columns get a margin past what stepping the edges can round to: a corner must clear
+        // the centre before the claim by more than that to be dropped.
+        {"a corner 1/128 right of the centre of the column before it", kX0 - 0.5f + 1.0f / 128, 90, 20, 50, true},
+        {"a corner on that centre", kX0 - 0.5f, 90, 20, 50, false},
+        {"wider than the screen, behind nothing claimed", -50, kW + 50, 20, 50, false},
+    };
+    const Rgba8 red{255, 0, 0, 255}, glass{0, 0, 255, 128};
+    for (const Rgba8 colour : {red, glass}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (colour.a == 255 ? ", opaque" : ", see-through"));
+            std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH, 0xFF000000u);
+            const RasterTarget t{px.data(), kW, kH, kW};
+            Coverage cover;
+            cover.reset(kW, kH);
+            RasterCounts counts;
+            const RasterVertex w[4] = {
+                {kX0, kY0, 0, 0, kWhite}, {kX1, kY0, 0, 0, kWhite}, {kX1, kY1, 0, 0, kWhite}, {kX0, kY1, 0, 0, kWhite}};
+            cover.mode = Coverage::Mode::Claim;
+            raster_triangle(t, nullptr, w[0], w[1], w[2], &cover, &counts);
+            raster_triangle(t, nullptr, w[0], w[2], w[3], &cover, &counts);
+            ASSERT_EQ(counts.culled, 0);
+            const RasterVertex a{c.xl, c.top, 0, 0, colour}, b{c.xr, c.top, 0, 0, colour},
+                m{(c.xl + c.xr) / 2, c.bottom, 0, 0, colour};
+            // What of it lies outside the claim, drawn on its own.
+            std::vector<std::uint32_t> alone(px.size(), 0);
+            raster_triangle({alone.data(), kW, kH, kW}, nullptr, a, b, m);
+            int outside = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    outside += alone[static_cast<std::size_t>(y) * kW + x] != 0 &&
+                               !(kX0 <= x && x < kX1 && kY0 <= y && y < kY1);
+            if (colour.a == 255) {
+                EXPECT_EQ(raster_triangle(t, nullptr, a, b, m, &cover, &counts), outside);
+            } else {
+                cover.mode = Coverage::Mode::Note;
+                raster_triangle(t, nullptr, a, b, m, &cover, &counts);
+                ASSERT_EQ(cover.noted_count(), 1u);
+                EXPECT_EQ(cover.noted(0).shows == Coverage::Shows::None, outside == 0);
+            }
+            EXPECT_EQ(counts.culled, c.culled ? 1 : 0);
+            if (c.culled) {
+                EXPECT_EQ(outside, 0);
+            }
+        }
+    }
+}

@@ -178,6 +178,47 @@ TEST(RenderPass, ClipsAtTheNearPlane) {
     EXPECT_GT(b.y0, H / 2.0f);
 }
 
+// A triangle touching the near plane is drawn as it stands; one reaching a hair behind it is
+// cut there into two.
+TEST(RenderPass, TrianglesOnTheNearPlaneAreKeptWhole) {
+    const float near = 0.1f;  // add_camera's
+    struct Case {
+        const char* name;
+        float z;  // of the first corner; the others lie at 5
+        std::size_t vertices;
+    };
+    const Case cases[] = {
+        {"wholly in front", 5.0f, 3},
+        {"a corner on the plane", near, 3},
+        {"a corner a hair in front", std::nextafter(near, 1.0f), 3},
+        {"a corner a hair behind", std::nextafter(near, 0.0f), 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        add_camera(w);
+        auto mesh = std::make_shared<Mesh>();
+        const Vec3 corners[3] = {{0.0f, 0.0f, c.z}, {1, 0, 5}, {0, 1, 5}};
+        for (const Vec3& p : corners) mesh->vertices.push_back({p, {0, 0}, Color{}});
+        mesh->indices = {0, 1, 2};
+        GameObject* o = w.create("Shard");
+        auto* r = o->add_component<MeshRenderer>();
+        r->mesh = mesh;
+        r->set_materials({material(solid_texture({200, 200, 200, 255}))});
+        const DrawList l = build_draw_list(w, W, H);
+        const auto scene = batches_of(l, DrawLayer::Scene);
+        ASSERT_EQ(scene.size(), 1u);
+        ASSERT_EQ(scene[0]->vertices.size(), c.vertices);
+        if (c.vertices != 3) continue;
+        // Whole: each corner where the camera puts that point, in the mesh's order.
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto at = world_to_screen(w, corners[k], W, H);
+            ASSERT_TRUE(at.has_value());
+            EXPECT_EQ(scene[0]->vertices[k].pos, *at);
+        }
+    }
+}
+
 TEST(RenderPass, LinesStayAtLeastOnePixelWide) {
     World w;
     add_camera(w);

@@ -36,6 +36,14 @@ public:
         claimed_ = 0;
     }
     bool nothing_claimed() const { return claimed_ == 0; }
+    // Whether every pixel of rows [y0, y1) and columns [x0, x1) is claimed: a triangle inside
+    // that box draws nothing and notes nothing, and need not be set up. Empty boxes are not.
+    bool all_claimed(int y0, int y1, int x0, int x1) const {
+        if (y0 >= y1 || x0 >= x1 || claimed_ == 0) return false;
+        for (int y = y0; y < y1; ++y)
+            if (first_clear(row_bits(y), x0, x1) < x1) return false;
+        return true;
+    }
 
     Mode mode = Mode::Claim;
     std::uint32_t replay = 0;  // the next noted triangle to replay, in Replay mode
@@ -92,6 +100,7 @@ public:
 
 private:
     std::uint64_t* row_bits(int y) { return bits_.data() + static_cast<std::ptrdiff_t>(y) * words_; }
+    const std::uint64_t* row_bits(int y) const { return bits_.data() + static_cast<std::ptrdiff_t>(y) * words_; }
 
     // The first clear (set) bit in [x, end) of a row, or end.
     static int first_clear(const std::uint64_t* row, int x, int end) { return first_of(row, x, end, ~0ull); }

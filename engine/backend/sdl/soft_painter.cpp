@@ -111,8 +111,8 @@ void SoftPainter::draw_text(const DrawText& t, const RasterTarget& target, Cover
             const Vec2 p0 = turn(x, y), p1 = turn(x + w, y), p2 = turn(x + w, y + h), p3 = turn(x, y + h);
             const RasterVertex v0{p0.x, p0.y, 0, 0, col}, v1{p1.x, p1.y, 1, 0, col}, v2{p2.x, p2.y, 1, 1, col},
                 v3{p3.x, p3.y, 0, 1, col};
-            stats_.pixels += raster_triangle(target, img, v0, v1, v2, cover);
-            stats_.pixels += raster_triangle(target, img, v0, v2, v3, cover);
+            stats_.pixels += raster_triangle(target, img, v0, v1, v2, cover, &stats_.raster);
+            stats_.pixels += raster_triangle(target, img, v0, v2, v3, cover, &stats_.raster);
         };
         if (t.shadow) {
             const float off = std::max(1.0f, std::round(static_cast<float>(run.px) / 18.0f));
@@ -142,7 +142,7 @@ void SoftPainter::draw_range(const DrawList& list, const RasterTarget& target, s
     }
     auto triangle = [&](const DrawBatch& b, std::size_t k, const RasterImage* img, Coverage* cover) {
         stats_.pixels += raster_triangle(target, img, to_raster(b.vertices[k]), to_raster(b.vertices[k + 1]),
-                                         to_raster(b.vertices[k + 2]), cover);
+                                         to_raster(b.vertices[k + 2]), cover, &stats_.raster);
     };
     images_.assign(end - begin, nullptr);
     for (std::size_t i = begin; i < end; ++i) {

@@ -30,6 +30,7 @@ public:
         int triangles = 0;
         std::int64_t pixels = 0;  // written, over all triangles; the screen is width x height
         int text_runs = 0;
+        RasterCounts raster;     // triangles set up and rows stepped, over both passes
         int cached_batches = 0;  // leading batches taken from the last frames' picture
         bool cache_rebuilt = false;
     };

@@ -188,13 +188,12 @@ RasterImage halved(const RasterImage& src) {
         for (int x = 0; x < r.width; ++x) {
             const int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
             const std::uint32_t q[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
-            std::uint32_t out = 0;
-            for (int sh = 0; sh < 32; sh += 8) {
-                std::uint32_t sum = 2;  // rounded
-                for (std::uint32_t t : q) sum += (t >> sh) & 255u;
-                out |= (sum / 4) << sh;
-            }
-            r.pixels[static_cast<std::size_t>(y) * r.width + x] = out;
+            // Two channels a sum, each in its own 16 bits: four bytes and the rounding add up
+            // to 1022 at most, so neither reaches into the other.
+            constexpr std::uint32_t kPair = 0x00FF00FFu, kRound = 0x00020002u;
+            std::uint32_t even = kRound, odd = kRound;
+            for (std::uint32_t t : q) even += t & kPair, odd += (t >> 8) & kPair;
+            r.pixels[static_cast<std::size_t>(y) * r.width + x] = ((even >> 2) & kPair) | (((odd >> 2) & kPair) << 8);
         }
     }
     return r;
@@ -257,7 +256,7 @@ namespace {
 // of what `each_row` returns.
 template <class Rows>
 int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVertex& a, const RasterVertex& b,
-                const RasterVertex& c, Rows&& each_row) {
+                const RasterVertex& c, RasterCounts* counts, const Coverage* hidden_under, Rows&& each_row) {
     if (!t.pixels || t.width <= 0 || t.height <= 0) return 0;
     if (!usable(img)) img = nullptr;
     // Set-up in double, once a triangle: clipped near-plane vertices can lie far outside.
@@ -274,7 +273,21 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
     const int y_end = std::min(t.height, static_cast<int>(std::ceil(std::min(max_y, t.height + 1.0) - 0.5)));
     if (y_begin >= y_end) return 0;
     // Wholly left or right of the target: nothing to set up.
-    if (std::max({a.x, b.x, c.x}) < 0.5f || std::min({a.x, b.x, c.x}) > static_cast<float>(t.width) - 0.5f) return 0;
+    const double min_x = std::min({a.x, b.x, c.x}), max_x = std::max({a.x, b.x, c.x});
+    if (max_x < 0.5 || min_x > t.width - 0.5) return 0;
+    // Wholly behind what nearer opaque triangles claimed: the columns whose centres lie
+    // between the leftmost and rightmost vertex, widened by far more than rounding the
+    // stepped edges can add. Vertices far out (clipped at the near plane) step with errors
+    // too large to bound this way, and are drawn as they come.
+    constexpr double kNear = 1048576.0, kSlack = 1.0 / 256;
+    if (hidden_under && min_x > -kNear && max_x < kNear && min_y > -kNear && max_y < kNear) {
+        const int x0 = std::max(0, static_cast<int>(std::ceil(min_x - 0.5 - kSlack)));
+        const int x1 = std::min(t.width, static_cast<int>(std::ceil(max_x - 0.5 + kSlack)));
+        if (hidden_under->all_claimed(y_begin, y_end, x0, x1)) {
+            if (counts) ++counts->culled;
+            return 0;
+        }
+    }
     const int rows = y_end - y_begin;
     const double py0 = y_begin + 0.5;
 
@@ -334,6 +347,7 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
         edges[ne++] = {r0, r1, RowValue(top.x + (r0 + 0.5 - top.y) * slope, slope, r1 - r0)};
     }
     if (ne < 2) return 0;
+    if (counts) ++counts->set_up, counts->rows += rows;
 
     int drawn = 0;
     Span s{};
@@ -422,20 +436,20 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
 }  // namespace
 
 int raster_triangle(const RasterTarget& t, const RasterImage* img, const RasterVertex& a, const RasterVertex& b,
-                    const RasterVertex& c, Coverage* cover) {
+                    const RasterVertex& c, Coverage* cover, RasterCounts* counts) {
     auto all = [](int, int x0, int x1, auto&& span) {
         span(x0, x1);
         return x1 - x0;
     };
-    if (!cover) return raster_rows(t, img, a, b, c, all);
+    if (!cover) return raster_rows(t, img, a, b, c, counts, nullptr, all);
     switch (cover->mode) {
         case Coverage::Mode::Claim:
-            return raster_rows(t, img, a, b, c,
+            return raster_rows(t, img, a, b, c, counts, cover,
                                [&](int y, int x0, int x1, auto&& span) { return cover->claim(y, x0, x1, span); });
         case Coverage::Mode::Note: {
             cover->begin_note();
             int covered = 0, shown = 0;
-            raster_rows(t, img, a, b, c, [&](int y, int x0, int x1, auto&&) {
+            raster_rows(t, img, a, b, c, counts, cover, [&](int y, int x0, int x1, auto&&) {
                 covered += x1 - x0;
                 shown += cover->note(y, x0, x1);
                 return 0;
@@ -447,10 +461,10 @@ int raster_triangle(const RasterTarget& t, const RasterImage* img, const RasterV
     }
     const Coverage::Noted& noted = cover->noted(cover->replay++);
     if (noted.shows == Coverage::Shows::None) return 0;
-    if (noted.shows == Coverage::Shows::All) return raster_rows(t, img, a, b, c, all);
+    if (noted.shows == Coverage::Shows::All) return raster_rows(t, img, a, b, c, counts, nullptr, all);
     const std::vector<Coverage::Run>& runs = cover->runs();
     std::uint32_t next = noted.first;
-    return raster_rows(t, img, a, b, c, [&](int y, int, int, auto&& span) {
+    return raster_rows(t, img, a, b, c, counts, nullptr, [&](int y, int, int, auto&& span) {
         int drawn = 0;
         for (; next < noted.end && runs[next].y == y; ++next) {
             span(runs[next].x0, runs[next].x1);

@@ -45,13 +45,21 @@ void raster_clear(const RasterTarget& t, Rgba8 color);
 // Whether a triangle sets every pixel it covers to a colour that ignores what was there.
 bool raster_opaque(const RasterImage* image, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
 
+// What the rasterizer did, summed over triangles: how many it set up and how many rows it
+// stepped, and how many the coverage dropped before any set-up.
+struct RasterCounts {
+    int set_up = 0;
+    std::int64_t rows = 0;
+    int culled = 0;
+};
+
 // One triangle: pixel centres inside it are drawn (either winding), the image sampled at the
 // nearest texel (clamped to its edges) of the level the whole triangle shrinks it to,
 // multiplied by the vertex colours and blended over what is there. The target stays opaque.
 // With a coverage, what its mode asks (see Coverage): claim, note or replay; Claim only for
-// triangles raster_opaque calls opaque. Returns the pixels written.
+// triangles raster_opaque calls opaque. Returns the pixels written; adds to `counts` if given.
 int raster_triangle(const RasterTarget& t, const RasterImage* image, const RasterVertex& a, const RasterVertex& b,
-                    const RasterVertex& c, Coverage* cover = nullptr);
+                    const RasterVertex& c, Coverage* cover = nullptr, RasterCounts* counts = nullptr);
 
 inline std::uint32_t pack_argb(Rgba8 c) {
     return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
