@@ -73,5 +73,11 @@ BENCHMARK(BM_KiteFlyLogicFrame)
     ->Arg(128)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
+// Ten times as many: by then every rival is up and some wait between moves, as in the timed run.
+BENCHMARK(BM_KiteFlyLogicFrame)
+    ->Name("BM_KiteFlyLogicFrameCountedLong")
+    ->Arg(32)
+    ->Iterations(6000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

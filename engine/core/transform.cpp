@@ -13,8 +13,13 @@ void Transform::refresh() const {
         pose_ = {rs, local_position_, local_rotation_, local_scale_};
     } else {
         const Pose& p = parent_->pose();
-        pose_ = {p.linear * rs, p.linear * local_position_ + p.origin, glm::normalize(p.rotation * local_rotation_),
-                 p.scale * local_scale_};
+        pose_.linear = p.linear * rs;
+        pose_.origin = p.linear * local_position_ + p.origin;
+        // A turn asked for since the last change is already here, made by the same sums.
+        if (turn_stale_) {
+            pose_.rotation = glm::normalize(p.rotation * local_rotation_);
+            pose_.scale = p.scale * local_scale_;
+        }
     }
     stale_ = false;
     turn_stale_ = false;
@@ -68,6 +73,7 @@ void Transform::moved() {
 void Transform::turned() {
     // A child may have its turn fresh under a parent whose matrix is stale.
     if (stale_ && turn_stale_ && inverse_stale_) return;
+    ++pose_version_;
     stale_ = true;
     turn_stale_ = true;
     inverse_stale_ = true;
@@ -77,6 +83,7 @@ void Transform::turned() {
 void Transform::shifted() {
     // Stale alone (a turn of our own) kept our origin: a move has to mark it still.
     if (origin_stale_ && inverse_stale_) return;
+    ++pose_version_;
     origin_stale_ = true;
     inverse_stale_ = true;
     for (Transform* c : children_) c->shifted();

@@ -3,6 +3,7 @@
 // the parent's when first asked for and kept until this object or one above it moves, turns,
 // rescales or changes parent: scripts ask for world poses many times a frame, and most objects
 // do not move between the asks.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     void set_parent(Transform* parent, bool world_position_stays = true);
     const std::vector<Transform*>& children() const { return children_; }
     Transform* root();
+    // Moves on when this object or one above it moves, turns, rescales or changes parent after
+    // the world pose was last worked out: whatever was made from the pose while the number stays
+    // the same still holds. It says nothing compared with another object's.
+    std::uint32_t pose_version() const { return pose_version_; }
     Transform* find_child(std::string_view name) const;
 
 private:
@@ -135,6 +140,7 @@ private:
     mutable bool turn_stale_ = true;  // rotation and scale; never fresher than stale_ says
     mutable bool origin_stale_ = true;
     mutable bool inverse_stale_ = true;
+    std::uint32_t pose_version_ = 0;
 };
 
 }  // namespace engine

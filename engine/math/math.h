@@ -1,6 +1,9 @@
 #pragma once
 // The one place that fixes the conventions: Y up, Z forward, X right, angles in degrees.
 // euler(x, y, z) applies z first, then x, then y. euler_angles() returns each in [0, 360).
+#include <cstring>
+#include <type_traits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -49,6 +52,13 @@ Quat facing_keeping_roll(const Quat& now, Vec3 forward);
 
 inline Vec3 rotate(const Quat& q, Vec3 v) { return q * v; }
 inline float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
+// Equal to the last bit, -0 apart from 0: for keeping a result worked out from these values, where
+// == would let a different sign of zero through.
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 constexpr Vec3 kForward{0, 0, 1};
 constexpr Vec3 kUp{0, 1, 0};

@@ -193,6 +193,30 @@ bool Physics::layers_meet(int a, int b) const {
     return (meets_[static_cast<std::size_t>(a)] >> b & 1u) != 0;
 }
 
+const Physics::Entry* Physics::entry_of(Member& m) {
+    const BoxCollider& b = *m.box;
+    const Transform& t = b.transform();
+    if (m.has_kept && m.pose_version == t.pose_version() && same_bits(m.center, b.center) && same_bits(m.size, b.size))
+        return &m.kept;
+    Entry& e = m.kept;
+    e = {m.c, world_box(b), {}, {}, {}, 0, 0, 0};
+    m.has_kept = true;
+    m.pose_version = t.pose_version();
+    m.center = b.center;
+    m.size = b.size;
+    if (e.box.half.x <= 0) return &e;
+    const Capsule cap = capsule_of(e.box);
+    e.long_half = cap.half_axis;
+    e.radius = cap.radius;
+    e.reach = cap.reach;
+    // World-axis bounds for a quick reject.
+    Vec3 ext(0);
+    for (int k = 0; k < 3; ++k) ext += glm::abs(e.box.axis[k] * e.box.half[k]);
+    e.lo = e.box.center - ext;
+    e.hi = e.box.center + ext;
+    return &e;
+}
+
 // One candidate pair, places i < j in live_ (the collider list's order).
 void Physics::pair_up(std::size_t i, std::size_t j) {
     const Entry& a = live_[i];
@@ -243,21 +267,12 @@ void Physics::step(float dt) {
     }
 
     live_.clear();
-    for (const Member& m : colliders_) {
-        Collider* c = m.c;
-        if (!m.box || !takes_part(c)) continue;
-        Entry e{c, world_box(*m.box), {}, {}, {}, 0, 0, c->game_object().layer()};
-        if (e.box.half.x <= 0) continue;  // size zero overlaps nothing
-        const Capsule cap = capsule_of(e.box);
-        e.long_half = cap.half_axis;
-        e.radius = cap.radius;
-        e.reach = cap.reach;
-        // World-axis bounds for a quick reject.
-        Vec3 ext(0);
-        for (int k = 0; k < 3; ++k) ext += glm::abs(e.box.axis[k] * e.box.half[k]);
-        e.lo = e.box.center - ext;
-        e.hi = e.box.center + ext;
-        live_.push_back(e);
+    for (Member& m : colliders_) {
+        if (!m.box || !takes_part(m.c)) continue;
+        const Entry* kept = entry_of(m);
+        if (kept->box.half.x <= 0) continue;  // size zero overlaps nothing
+        live_.push_back(*kept);
+        live_.back().layer = m.c->game_object().layer();
     }
 
     // Sort and sweep along the axis the boxes spread most on: only boxes whose extents meet on

@@ -75,13 +75,6 @@ public:
     std::size_t collider_count() const { return colliders_.size(); }
 
 private:
-    // Each collider with its box, if it is one: known when it joins, not asked every step.
-    struct Member {
-        Collider* c;
-        const BoxCollider* box;
-    };
-    std::vector<Member> colliders_;
-    std::vector<Rigidbody*> bodies_;
     struct Entry {
         Collider* c;
         WorldBox box;
@@ -90,6 +83,20 @@ private:
         float radius, reach;  // of the capsule round that axis that holds the box
         int layer;
     };
+    // Each collider with its box, if it is one: known when it joins, not asked every step. Its
+    // entry is kept from the step it was worked out in while neither its pose nor its box has
+    // changed since: a rival waiting between moves costs the step a copy.
+    struct Member {
+        Collider* c;
+        const BoxCollider* box;
+        Entry kept{};
+        bool has_kept = false;
+        std::uint32_t pose_version = 0;
+        Vec3 center{0}, size{0};  // the box's own, as the kept entry was made from them
+    };
+    const Entry* entry_of(Member& m);
+    std::vector<Member> colliders_;
+    std::vector<Rigidbody*> bodies_;
     struct Enter {
         std::size_t i, j;  // places in the collider list, first the earlier
         Ref<Collider> a, b;

@@ -50,7 +50,7 @@ void AI_Kite::update() {
     stretch_string(box, Distance_Val);
 
     // 7. Face the anchor; the roll set by the routine stays.
-    if (anchor) face_keeping_roll(t, anchor->transform());
+    if (anchor) face_keeping_roll(t, anchor->transform(), facing_);
 }
 
 engine::Routine AI_Kite::Delay_AI_Flying() {

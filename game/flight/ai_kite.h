@@ -32,4 +32,5 @@ private:
     float Distance_Val = 0.0f;
     int RR = 0;
     flight_rules::StringCollider string_;
+    flight_rules::KeptFacing facing_;
 };

@@ -36,8 +36,33 @@ void stretch_string(engine::BoxCollider* string, float length) {
     string->center = {0, 0, length * 0.5f};
 }
 
-void face_keeping_roll(engine::Transform& kite, const engine::Transform& target) {
-    kite.set_rotation(engine::facing_keeping_roll(kite.rotation(), target.position() - kite.position()));
+namespace {
+engine::Quat turn_above(const engine::Transform& t) {
+    return t.parent() ? t.parent()->rotation() : engine::identity_rotation();
+}
+}  // namespace
+
+// The world turn set is made local against the turn above, so both are part of what is kept.
+bool KeptFacing::holds(const engine::Transform& t, engine::Quat from, engine::Vec3 direction) const {
+    using engine::same_bits;
+    return kept_ && same_bits(from, from_) && same_bits(direction, direction_) &&
+           same_bits(t.local_rotation(), local_) && same_bits(turn_above(t), above_);
+}
+
+void KeptFacing::keep(const engine::Transform& t, engine::Quat from, engine::Vec3 direction) {
+    kept_ = true;
+    from_ = from;
+    direction_ = direction;
+    local_ = t.local_rotation();
+    above_ = turn_above(t);
+}
+
+void face_keeping_roll(engine::Transform& kite, const engine::Transform& target, KeptFacing& kept) {
+    const engine::Quat now = kite.rotation();
+    const engine::Vec3 direction = target.position() - kite.position();
+    if (kept.holds(kite, now, direction)) return;
+    kite.set_rotation(engine::facing_keeping_roll(now, direction));
+    kept.keep(kite, now, direction);
 }
 
 void set_roll(engine::Transform& kite, float roll_deg) {

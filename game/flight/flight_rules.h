@@ -3,6 +3,7 @@
 // take in their own order. Display metres are world units x 20; every threshold below is in
 // display metres.
 #include "engine/core/ref.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class BoxCollider;
@@ -41,8 +42,26 @@ void collapse_when_cut(engine::Transform& kite, float step_back, engine::BoxColl
 // The string collider runs along the anchor's forward axis to the kite.
 void stretch_string(engine::BoxCollider* string, float length);
 
+// A facing worked out from the same turn and direction comes out the same: an object that
+// faces something every frame is turned again only when one of them has changed (a rival
+// waiting between moves, its anchor looking at it). Compared to the last bit, so that what is
+// skipped is exactly what the turn would have come to.
+class KeptFacing {
+public:
+    // True when `from` and `direction` are the last ones given to keep, and nothing has turned
+    // the object, or what it hangs from, since.
+    bool holds(const engine::Transform& t, engine::Quat from, engine::Vec3 direction) const;
+    // After turning `t` from `from` towards `direction`.
+    void keep(const engine::Transform& t, engine::Quat from, engine::Vec3 direction);
+
+private:
+    bool kept_ = false;
+    engine::Quat from_{}, local_{}, above_{};
+    engine::Vec3 direction_{0, 0, 0};
+};
+
 // Turns the kite's forward to `target`, keeping the roll it has.
-void face_keeping_roll(engine::Transform& kite, const engine::Transform& target);
+void face_keeping_roll(engine::Transform& kite, const engine::Transform& target, KeptFacing& kept);
 
 // Sets the kite's roll, keeping where it faces.
 void set_roll(engine::Transform& kite, float roll_deg);

@@ -113,7 +113,7 @@ void Kite_Fly::update() {
     stretch_string(box, Distance_Val);
 
     // 7. Face the camera, keeping the current roll.
-    if (engine::GameObject* cam = Cam.get()) face_keeping_roll(t, cam->transform());
+    if (engine::GameObject* cam = Cam.get()) face_keeping_roll(t, cam->transform(), facing_);
 
     // 8. Steering tilts the kite by the joystick's angle and moves it along its own up.
     const engine::Input& input = world().input();

@@ -52,5 +52,6 @@ private:
     float Speed = 5.0f;
     float Distance_Val = 0.0f;
     flight_rules::StringCollider string_;
+    flight_rules::KeptFacing facing_;
     std::optional<float> slider_target_;  // the value behind the standing requests, if the slider made them
 };

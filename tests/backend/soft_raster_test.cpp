@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,45 @@ TEST(SoftRaster, SmallerLevelsAverageFourTexels) {
     EXPECT_EQ(wide.smaller.back().height, 1);
     EXPECT_TRUE(wide.smaller.back().opaque);
     EXPECT_EQ(wide.smaller.back().pixels[3], 0xFF0A141Eu);
+}
+
+// Every level of seeded pictures, odd sizes and extreme texels among them, holds in each
+// channel the rounded mean of the (up to) four texels under it, edge texels counted twice.
+TEST(SoftRaster, SmallerLevelsMatchTheMeanChannelByChannel) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{7, 5}, Size{1, 9}, Size{33, 2}, Size{16, 16}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        std::mt19937 rng(static_cast<std::uint32_t>(size.w * 100 + size.h));
+        Image img(size.w, size.h);
+        for (auto& p : img.pixels) {
+            auto channel = [&] { return static_cast<std::uint8_t>(rng() % 3 == 0 ? (rng() % 2) * 255 : rng() % 256); };
+            p = {channel(), channel(), channel(), channel()};
+        }
+        const RasterImage r = to_raster_image(img);
+        const RasterImage* above = &r;
+        for (const RasterImage& level : r.smaller) {
+            ASSERT_EQ(level.width, std::max(1, above->width / 2));
+            ASSERT_EQ(level.height, std::max(1, above->height / 2));
+            for (int y = 0; y < level.height; ++y)
+                for (int x = 0; x < level.width; ++x) {
+                    const int xs[2] = {std::min(2 * x, above->width - 1), std::min(2 * x + 1, above->width - 1)};
+                    const int ys[2] = {std::min(2 * y, above->height - 1), std::min(2 * y + 1, above->height - 1)};
+                    std::uint32_t want = 0;
+                    for (int sh = 0; sh < 32; sh += 8) {
+                        int sum = 2;
+                        for (int ty : ys)
+                            for (int tx : xs)
+                                sum += static_cast<int>(
+                                    (above->pixels[static_cast<std::size_t>(ty) * above->width + tx] >> sh) & 255u);
+                        want |= static_cast<std::uint32_t>(sum / 4) << sh;
+                    }
+                    ASSERT_EQ(level.pixels[static_cast<std::size_t>(y) * level.width + x], want) << x << "," << y;
+                }
+            above = &level;
+        }
+    }
 }
 
 // A picture drawn smaller reads the level that comes nearest one texel a pixel without going

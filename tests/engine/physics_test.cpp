@@ -316,3 +316,111 @@ TEST(PhysicsLayers, KeepingOtherStringsApartChangesNothingTheListenerHears) {
     EXPECT_EQ(apart.among_others, 0);
     EXPECT_EQ(apart.heard, all.heard);
 }
+
+namespace {
+// A box two levels down, well away from a trigger at the origin: grandparent at the origin,
+// parent at (3, 0, 0), the box's object at (0, 0, 3) under it.
+struct Chain {
+    World w;
+    GameObject* a = w.create("a");
+    GameObject* grand = w.create("grand");
+    GameObject* parent = w.create("parent", grand);
+    GameObject* b = w.create("b", parent);
+    GameObject* near = w.create("near");
+    BoxCollider* box_b = nullptr;
+    Contacts* ca = nullptr;
+    Chain() {
+        a->add_component<BoxCollider>()->is_trigger = true;
+        ca = a->add_component<Contacts>();
+        box_b = b->add_component<BoxCollider>();
+        parent->transform().set_local_position({3, 0, 0});
+        b->transform().set_local_position({0, 0, 3});
+        near->transform().set_position({0, 0, -3});
+    }
+};
+}  // namespace
+
+// A box that has not changed keeps what the step worked out for it; each change to it or above
+// it must still be seen on the next step.
+TEST(TriggerKeptBoxes, EveryChangeToTheBoxOrAboveItIsSeen) {
+    struct Case {
+        const char* what;
+        void (*change)(Chain&);
+    };
+    const Case cases[] = {
+        {"its object moves",
+         [](Chain& c) {
+             c.b->transform().set_position({0.4f, 0, 0});
+         }},
+        {"its object turns about an offset centre",
+         [](Chain& c) {
+             c.b->transform().set_local_position({0, 0, 0});
+             c.box_b->center = {0, 0, 3};
+             c.w.step();
+             c.b->transform().set_local_rotation(euler(0, -90, 0));
+         }},
+        {"its object is moved along its own axes",
+         [](Chain& c) {
+             c.b->transform().translate({-3, 0, -3});
+         }},
+        {"the parent moves",
+         [](Chain& c) {
+             c.parent->transform().set_local_position({0, 0, -3});
+         }},
+        {"the parent turns", [](Chain& c) { c.parent->transform().set_local_rotation(euler(0, -90, 0)); }},
+        {"the grandparent moves",
+         [](Chain& c) {
+             c.grand->transform().set_position({-3, 0, -3});
+         }},
+        {"the grandparent rescales", [](Chain& c) { c.grand->transform().set_local_scale(Vec3(0.1f)); }},
+        {"the parent turns after its own turn was asked for",
+         [](Chain& c) {
+             c.b->transform().set_local_rotation(euler(0, 0, 30));
+             (void)c.b->transform().rotation();
+             c.parent->transform().set_local_rotation(euler(0, -90, 0));
+         }},
+        {"it turns, then the parent moves in the same frame",
+         [](Chain& c) {
+             c.b->transform().set_local_rotation(euler(0, 0, 30));
+             c.parent->transform().set_local_position({0, 0, -3});
+         }},
+        {"it is put under another parent", [](Chain& c) { c.b->transform().set_parent(&c.near->transform(), false); }},
+        {"its box's centre changes",
+         [](Chain& c) {
+             c.box_b->center = {-3, 0, -3};
+         }},
+        {"its box grows",
+         [](Chain& c) {
+             c.box_b->size = {9, 1, 9};
+         }},
+        {"its box shrinks to nothing and grows back",
+         [](Chain& c) {
+             c.box_b->size = Vec3(0);
+             c.w.step();
+             c.box_b->center = {-3, 0, -3};
+             c.box_b->size = Vec3(1);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Chain c;
+        c.w.run_frames(3);  // worked out once, then kept
+        k.change(c);
+        ASSERT_EQ(c.ca->enters, 0) << "touching before the change";
+        c.w.step();
+        EXPECT_EQ(c.ca->enters, 1);
+        EXPECT_EQ(c.ca->last, c.box_b);
+    }
+}
+
+TEST(TriggerKeptBoxes, AKeptBoxStillPartsAndMeetsAgain) {
+    Chain c;
+    c.b->transform().set_position({0.4f, 0, 0});
+    c.w.run_frames(3);
+    ASSERT_EQ(c.ca->enters, 1);
+    c.parent->transform().set_local_position({3, 5, 0});  // b goes with it
+    c.w.run_frames(3);
+    c.parent->transform().set_local_position({3, 0, 0});
+    c.w.run_frames(3);
+    EXPECT_EQ(c.ca->enters, 2);
+}

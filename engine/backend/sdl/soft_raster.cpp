@@ -188,13 +188,12 @@ RasterImage halved(const RasterImage& src) {
         for (int x = 0; x < r.width; ++x) {
             const int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
             const std::uint32_t q[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
-            std::uint32_t out = 0;
-            for (int sh = 0; sh < 32; sh += 8) {
-                std::uint32_t sum = 2;  // rounded
-                for (std::uint32_t t : q) sum += (t >> sh) & 255u;
-                out |= (sum / 4) << sh;
-            }
-            r.pixels[static_cast<std::size_t>(y) * r.width + x] = out;
+            // Two channels a sum, each in its own 16 bits: four bytes and the rounding add up
+            // to 1022 at most, so neither reaches into the other.
+            constexpr std::uint32_t kPair = 0x00FF00FFu, kRound = 0x00020002u;
+            std::uint32_t even = kRound, odd = kRound;
+            for (std::uint32_t t : q) even += t & kPair, odd += (t >> 8) & kPair;
+            r.pixels[static_cast<std::size_t>(y) * r.width + x] = ((even >> 2) & kPair) | (((odd >> 2) & kPair) << 8);
         }
     }
     return r;
