@@ -378,7 +378,7 @@ TEST(SoftRaster, WideBlendingMatchesThePortableLoops) {
         blend::over_one(a.data(), src[5], n);
         blend::scalar::over_one(b.data(), src[5], n);
         EXPECT_EQ(a, b) << "one colour over, " << n << " pixels";
-        for (const std::uint32_t ca : {0u, 1u, 128u, 255u}) {
+        for (const std::uint32_t ca : {0u, 1u, 128u, 254u, 255u}) {
             a = src, b = src;
             blend::tint_n(a.data(), n, 255, 17, 128, ca);
             blend::scalar::tint_n(b.data(), n, 255, 17, 128, ca);
@@ -423,6 +423,40 @@ TEST(SoftRaster, WideTexelFetchesMatchThePortableLoops) {
             EXPECT_EQ(a.u, b.u);
             EXPECT_EQ(a.v, b.v);
         }
+    }
+}
+
+// A span that stays in one texel row is read along that row alone; one that reaches the next
+// row (down or up) on its very last pixel, or stops a step short of it, reads what the
+// one-at-a-time loop reads.
+TEST(SoftRaster, TexelFetchesNearTheEdgeOfATexelRow) {
+    constexpr int tw = 16, th = 8;
+    std::vector<std::uint32_t> tex(static_cast<std::size_t>(tw) * th);
+    for (std::size_t i = 0; i < tex.size(); ++i) tex[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    constexpr std::int32_t row3 = 3 << 16;
+    struct Case {
+        const char* name;
+        std::int32_t v0, dv;
+        int n;
+    };
+    const Case cases[] = {
+        {"down, last pixel on the next row", row3 - 7 * 5, 5, 8},
+        {"down, last pixel a step short", row3 - 7 * 5 - 1, 5, 8},
+        {"up, last pixel on the row above", row3 - 1 + 7 * 5, -5, 8},
+        {"up, last pixel a step short", row3 + 7 * 5, -5, 8},
+        {"down, in the tail", row3 - 8 * 5, 5, 9},
+        {"along the row", row3 + 100, 0, 259},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const texels::Walk start{1 << 16, c.v0, 1 << 15, c.dv};
+        std::vector<std::uint32_t> wide(static_cast<std::size_t>(c.n)), one(static_cast<std::size_t>(c.n));
+        texels::Walk a = start, b = start;
+        texels::inside_n(wide.data(), c.n, tex.data(), tw, th, a);
+        texels::scalar::inside_n(one.data(), c.n, tex.data(), tw, b);
+        EXPECT_EQ(wide, one);
+        EXPECT_EQ(a.u, b.u);
+        EXPECT_EQ(a.v, b.v);
     }
 }
 

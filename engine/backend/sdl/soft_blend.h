@@ -92,10 +92,13 @@ inline void over_one(std::uint32_t* dst, std::uint32_t src, int n) {
     scalar::over_one(dst + i, src, n - i);
 }
 
-inline void tint_n(std::uint32_t* px, int n, std::uint32_t cr, std::uint32_t cg, std::uint32_t cb, std::uint32_t ca) {
+// mul8 by the colour (alpha kept: times 256, shifted back), then by the alpha unless it is
+// 255, where mul8 changes nothing: the lit city is that, nearly every pixel of a frame.
+template <bool kAlpha>
+inline int tint_groups(std::uint32_t* px, int n, std::uint32_t cr, std::uint32_t cg, std::uint32_t cb,
+                       std::uint32_t ca) {
     int i = 0;
     const __m128i zero = _mm_setzero_si128();
-    // mul8 by the colour (alpha kept: times 256, shifted back), then by the alpha.
     const auto b = static_cast<short>(cb + 1), g = static_cast<short>(cg + 1), r = static_cast<short>(cr + 1);
     const __m128i colour = _mm_setr_epi16(b, g, r, 256, b, g, r, 256);
     const __m128i alpha = _mm_set1_epi16(static_cast<short>(ca + 1));
@@ -104,10 +107,17 @@ inline void tint_n(std::uint32_t* px, int n, std::uint32_t cr, std::uint32_t cg,
         const __m128i v = _mm_loadu_si128(p);
         __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), colour), 8);
         __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), colour), 8);
-        lo = _mm_srli_epi16(_mm_mullo_epi16(lo, alpha), 8);
-        hi = _mm_srli_epi16(_mm_mullo_epi16(hi, alpha), 8);
+        if constexpr (kAlpha) {
+            lo = _mm_srli_epi16(_mm_mullo_epi16(lo, alpha), 8);
+            hi = _mm_srli_epi16(_mm_mullo_epi16(hi, alpha), 8);
+        }
         _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
     }
+    return i;
+}
+
+inline void tint_n(std::uint32_t* px, int n, std::uint32_t cr, std::uint32_t cg, std::uint32_t cb, std::uint32_t ca) {
+    const int i = ca == 255 ? tint_groups<false>(px, n, cr, cg, cb, ca) : tint_groups<true>(px, n, cr, cg, cb, ca);
     scalar::tint_n(px + i, n - i, cr, cg, cb, ca);
 }
 

@@ -60,6 +60,20 @@ inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw
         const __m128i width = _mm_set1_epi32(static_cast<std::int32_t>((static_cast<std::uint32_t>(tw) << 16) | 1u));
         const __m128i high = _mm_set1_epi32(static_cast<std::int32_t>(0xFFFF0000u));
         __m128i u = along(w.u, w.du), v = along(w.v, w.dv);
+        const std::int64_t v_last = w.v + static_cast<std::int64_t>(w.dv) * (n - 1);
+        if ((w.v >> 16) == (v_last >> 16)) {
+            // The whole span in one texel row (upright quads, short spans): only u moves.
+            const std::uint32_t* row = tex + (w.v >> 16) * tw;
+            for (; i + 4 <= n; i += 4) {
+                alignas(16) std::int32_t k[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(k), _mm_srli_epi32(u, 16));
+                out[i] = row[k[0]];
+                out[i + 1] = row[k[1]];
+                out[i + 2] = row[k[2]];
+                out[i + 3] = row[k[3]];
+                u = _mm_add_epi32(u, ustep);
+            }
+        }
         for (; i + 4 <= n; i += 4) {
             const __m128i at = _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(u, 16), _mm_and_si128(v, high)), width);
             alignas(16) std::int32_t k[4];

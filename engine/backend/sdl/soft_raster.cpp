@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine::sdl {
 
@@ -43,26 +44,52 @@ inline void fetch_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw,
     }
 }
 
+// One colour over a picture, as every span of a triangle draws it: what the colour asks for
+// is decided once a triangle, not on each row.
+struct Textured {
+    Textured(const RasterImage& image, const Span& s)
+        : img(image),
+          cr(static_cast<std::uint32_t>(s.r >> 16)),
+          cg(static_cast<std::uint32_t>(s.g >> 16)),
+          cb(static_cast<std::uint32_t>(s.b >> 16)),
+          ca(static_cast<std::uint32_t>(s.a >> 16)),
+          plain(cr == 255 && cg == 255 && cb == 255 && ca == 255),
+          store(image.opaque && ca == 255),
+          wmax(static_cast<std::int64_t>(image.width) << 16),
+          hmax(static_cast<std::int64_t>(image.height) << 16) {}
+
+    // Whether every texel a span visits lies inside the picture.
+    bool inside(const Span& s, int n) const {
+        const std::int64_t u0 = s.u, v0 = s.v;
+        const std::int64_t u1 = u0 + static_cast<std::int64_t>(s.du) * (n - 1),
+                           v1 = v0 + static_cast<std::int64_t>(s.dv) * (n - 1);
+        return std::min(u0, u1) >= 0 && std::max(u0, u1) < wmax && std::min(v0, v1) >= 0 && std::max(v0, v1) < hmax;
+    }
+
+    const RasterImage& img;
+    std::uint32_t cr, cg, cb, ca;
+    bool plain;  // white at full alpha: texels as they are
+    bool store;  // opaque picture at full alpha: nothing of what was there shows
+    std::int64_t wmax, hmax;
+};
+
 // One colour over a textured span: copy, tint, blend, as little as each case needs.
 template <bool kClamp>
-void textured_span(std::uint32_t* px, int n, const RasterImage& img, Span s) {
-    const int tw = img.width, th = img.height;
-    const std::uint32_t* tex = img.pixels.data();
-    const auto cr = static_cast<std::uint32_t>(s.r >> 16), cg = static_cast<std::uint32_t>(s.g >> 16);
-    const auto cb = static_cast<std::uint32_t>(s.b >> 16), ca = static_cast<std::uint32_t>(s.a >> 16);
-    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
-    if (img.opaque && ca == 255) {
+void textured_span(std::uint32_t* px, int n, const Textured& k, Span& s) {
+    const int tw = k.img.width, th = k.img.height;
+    const std::uint32_t* tex = k.img.pixels.data();
+    if (k.store) {
         // Opaque pictures are stored as they are, or tinted where they land: most of the city
         // is that, and over an opaque texel nothing of what was there shows.
         fetch_n<kClamp>(px, n, tex, tw, th, s);
-        if (!plain) blend::tint_n(px, n, cr, cg, cb, ca);
+        if (!k.plain) blend::tint_n(px, n, k.cr, k.cg, k.cb, k.ca);
         return;
     }
     std::uint32_t buf[kChunk];
     for (int done = 0; done < n; done += kChunk) {
         const int m = std::min(kChunk, n - done);
         fetch_n<kClamp>(buf, m, tex, tw, th, s);
-        if (!plain) blend::tint_n(buf, m, cr, cg, cb, ca);
+        if (!k.plain) blend::tint_n(buf, m, k.cr, k.cg, k.cb, k.ca);
         blend::over_n(px + done, buf, m);
     }
 }
@@ -102,16 +129,6 @@ void flat_span(std::uint32_t* px, int n, const Span& s) {
     }
     if (ca == 0) return;
     blend::over_one(px, blend::tint(0xFF000000u | rgb, 255, 255, 255, ca), n);
-}
-
-// Whether every texel a span visits lies inside the picture.
-bool inside(const RasterImage& img, const Span& s, int n) {
-    const std::int64_t u0 = s.u, v0 = s.v;
-    const std::int64_t u1 = u0 + static_cast<std::int64_t>(s.du) * (n - 1),
-                       v1 = v0 + static_cast<std::int64_t>(s.dv) * (n - 1);
-    const std::int64_t wmax = static_cast<std::int64_t>(img.width) << 16, hmax = static_cast<std::int64_t>(img.height)
-                                                                                 << 16;
-    return std::min(u0, u1) >= 0 && std::max(u0, u1) < wmax && std::min(v0, v1) >= 0 && std::max(v0, v1) < hmax;
 }
 
 // A value that changes by the same amount from row to row (an edge's x, an attribute at the
@@ -358,6 +375,8 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
     s.du = u.dx;
     s.dv = v.dx;
     s.dr = cr.dx, s.dg = cg.dx, s.db = cb.dx, s.da = ca.dx;
+    const std::optional<Textured> textured =
+        img && !gouraud ? std::optional<Textured>(std::in_place, *img, s) : std::nullopt;
     // Pixels [xa, xb) of the row: the attributes are planes, so any part of a row starts where
     // stepping from its left end would have brought it.
     auto span = [&]<bool kFixed>(std::uint32_t* row, int xa, int xb) {
@@ -375,8 +394,8 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
         const int n = xb - xa;
         if (img) {
             if (gouraud) shaded_span<true>(px, n, img, s);
-            else if (inside(*img, s, n)) textured_span<false>(px, n, *img, s);
-            else textured_span<true>(px, n, *img, s);
+            else if (textured->inside(s, n)) textured_span<false>(px, n, *textured, s);
+            else textured_span<true>(px, n, *textured, s);
         } else {
             if (gouraud) shaded_span<false>(px, n, nullptr, s);
             else flat_span(px, n, s);
