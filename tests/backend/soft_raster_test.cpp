@@ -449,7 +449,7 @@ TEST(SoftRaster, TexelFetchesNearTheEdgeOfATexelRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const texels::Walk start{1 << 16, c.v0, 1 << 15, c.dv};
+        const texels::Walk start{1 << 16, c.v0, (13 << 16) / c.n, c.dv};  // u stays inside too
         std::vector<std::uint32_t> wide(static_cast<std::size_t>(c.n)), one(static_cast<std::size_t>(c.n));
         texels::Walk a = start, b = start;
         texels::inside_n(wide.data(), c.n, tex.data(), tw, th, a);
