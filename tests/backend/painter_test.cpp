@@ -2,8 +2,12 @@
 // renderer path a GPU uses. And the kept sky gives the same picture as drawing it anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/backend/sdl/painter.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/soft_painter.h"
 #include "engine/render/render.h"
 #include "support/offscreen.h"
 #include "support/render_scene.h"
@@ -104,4 +108,73 @@ TEST(Painters, ATextureDrawnAgainAfterItsPixelsChange) {
     ++tex->revision;
     out->present(build_draw_list(w, 320, 180));
     EXPECT_EQ(out->pixels().at(160, 90), (Rgba8{30, 30, 200, 255}));
+}
+
+// A label is measured once and its runs kept while what the layout reads stays the same.
+// Whatever changes, a painter that drew the label before draws the picture a new one does.
+TEST(Painters, KeptTextLayoutFollowsEveryChange) {
+    constexpr int kW = 240, kH = 120;
+    auto base = [] {
+        DrawText t;
+        t.spans = {{"Level 12 ", 24}, {"mtr", 16}};
+        t.rect = {20, 10, 200, 60};
+        t.color = {255, 240, 200, 255};
+        t.shadow = true;
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(DrawText&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](DrawText&) {}},
+        {"other words", [](DrawText& t) { t.spans[0].text = "Level 13 "; }},
+        {"a smaller span", [](DrawText& t) { t.spans[1].size = 14; }},
+        {"a letter moved between spans", [](DrawText& t) { t.spans[0].text = "Level 12 m", t.spans[1].text = "tr"; }},
+        {"a span fewer", [](DrawText& t) { t.spans.pop_back(); }},
+        {"half a pixel right", [](DrawText& t) { t.rect.x += 0.5f; }},
+        {"lower", [](DrawText& t) { t.rect.y += 3; }},
+        {"narrow enough to wrap", [](DrawText& t) { t.rect.w = 90; }},
+        {"taller", [](DrawText& t) { t.rect.h = 100; }},
+        {"left", [](DrawText& t) { t.align = TextAlign::Left; }},
+        {"right", [](DrawText& t) { t.align = TextAlign::Right; }},
+        {"bold", [](DrawText& t) { t.bold = true; }},
+        {"other colour",
+         [](DrawText& t) {
+             t.color = {20, 40, 250, 160};
+         }},
+        {"turned",
+         [](DrawText& t) {
+             t.rotation = 12, t.pivot = {120, 40};
+         }},
+    };
+    auto list_of = [](const DrawText& t) {
+        DrawList list;
+        list.reset(kW, kH);
+        list.clear = {10, 20, 30, 255};
+        list.add_text() = t;
+        return list;
+    };
+    auto painter = [] {
+        std::string error;
+        auto p = engine::sdl::SoftPainter::create(error);
+        EXPECT_TRUE(p) << error;
+        if (p) p->set_static_cache(false);
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawText changed = base();
+        c.change(changed);
+        auto kept = painter(), fresh = painter();
+        ASSERT_TRUE(kept && fresh);
+        std::vector<std::uint32_t> a(kW * kH), b(kW * kH);
+        kept->draw(list_of(base()), {a.data(), kW, kH, kW});
+        kept->draw(list_of(base()), {a.data(), kW, kH, kW});
+        EXPECT_EQ(kept->layout_cache_size(), 1u);  // the second frame measured nothing new
+        kept->draw(list_of(changed), {a.data(), kW, kH, kW});
+        fresh->draw(list_of(changed), {b.data(), kW, kH, kW});
+        EXPECT_EQ(a, b);
+        EXPECT_NE(std::count(b.begin(), b.end(), b[0]), kW * kH) << "the label draws something";
+    }
 }

@@ -40,26 +40,42 @@ namespace sse2 {
 // Pictures up to this many texels a side: x and y then fit the signed 16-bit halves of a lane.
 constexpr int kMaxSide = 32767;
 
+// What a span's steps make of four lanes, the same for every span of a triangle: worked out
+// once a triangle, not once a span. Lanes past a span's end may wrap: added as unsigned, and
+// never read.
+struct Steps {
+    Steps(std::int32_t du, std::int32_t dv, int tw)
+        : du_lanes(lanes(du)),
+          dv_lanes(lanes(dv)),
+          ustep(times4(du)),
+          vstep(times4(dv)),
+          width(_mm_set1_epi32(static_cast<std::int32_t>((static_cast<std::uint32_t>(tw) << 16) | 1u))) {}
+
+    __m128i du_lanes, dv_lanes;  // 0, d, 2d, 3d
+    __m128i ustep, vstep;        // 4d
+    __m128i width;               // the picture's width and 1, as the multiply-add takes them
+
+private:
+    static __m128i lanes(std::int32_t d) {
+        const __m128i lane = _mm_setr_epi32(0, 1, 2, 3), dd = _mm_set1_epi32(d);
+        const __m128i lo = _mm_mul_epu32(lane, dd), hi = _mm_mul_epu32(_mm_srli_epi64(lane, 32), dd);
+        return _mm_unpacklo_epi32(_mm_shuffle_epi32(lo, _MM_SHUFFLE(0, 0, 2, 0)),
+                                  _mm_shuffle_epi32(hi, _MM_SHUFFLE(0, 0, 2, 0)));
+    }
+    static __m128i times4(std::int32_t d) {
+        return _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(d) * 4u));
+    }
+};
+
 // x in the low half of each lane, y in the high half: one multiply-add gives y * width + x.
-inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Walk& w) {
+// `st` made from the walk's du and dv and the picture's width.
+inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Walk& w, const Steps& st) {
     int i = 0;
     if (tw <= kMaxSide && th <= kMaxSide && n >= 4) {
-        // Lanes past the span's end may wrap: added as unsigned, and never read.
-        const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
-        auto along = [&](std::int32_t first, std::int32_t d) {
-            const __m128i dd = _mm_set1_epi32(d);
-            const __m128i lo = _mm_mul_epu32(lane, dd), hi = _mm_mul_epu32(_mm_srli_epi64(lane, 32), dd);
-            const __m128i times = _mm_unpacklo_epi32(_mm_shuffle_epi32(lo, _MM_SHUFFLE(0, 0, 2, 0)),
-                                                     _mm_shuffle_epi32(hi, _MM_SHUFFLE(0, 0, 2, 0)));
-            return _mm_add_epi32(_mm_set1_epi32(first), times);
-        };
-        auto times4 = [](std::int32_t d) {
-            return _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(d) * 4u));
-        };
-        const __m128i ustep = times4(w.du), vstep = times4(w.dv);
-        const __m128i width = _mm_set1_epi32(static_cast<std::int32_t>((static_cast<std::uint32_t>(tw) << 16) | 1u));
+        const __m128i ustep = st.ustep, vstep = st.vstep, width = st.width;
         const __m128i high = _mm_set1_epi32(static_cast<std::int32_t>(0xFFFF0000u));
-        __m128i u = along(w.u, w.du), v = along(w.v, w.dv);
+        __m128i u = _mm_add_epi32(_mm_set1_epi32(w.u), st.du_lanes),
+                v = _mm_add_epi32(_mm_set1_epi32(w.v), st.dv_lanes);
         const std::int64_t v_last = w.v + static_cast<std::int64_t>(w.dv) * (n - 1);
         if ((w.v >> 16) == (v_last >> 16)) {
             // The whole span in one texel row (upright quads, short spans): only u moves.
@@ -94,14 +110,26 @@ inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw
 }  // namespace sse2
 #endif
 
-// The texels of n pixels of a span inside a tw x th picture.
-inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Walk& w) {
 #if KITE_RASTER_SSE2
-    sse2::inside_n(out, n, tex, tw, th, w);
+using sse2::Steps;
 #else
-    (void)th;
+struct Steps {
+    Steps(std::int32_t, std::int32_t, int) {}
+};
+#endif
+
+// The texels of n pixels of a span inside a tw x th picture; `st` made from the walk's du
+// and dv and tw, and kept for every span with those.
+inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Walk& w, const Steps& st) {
+#if KITE_RASTER_SSE2
+    sse2::inside_n(out, n, tex, tw, th, w, st);
+#else
+    (void)th, (void)st;
     scalar::inside_n(out, n, tex, tw, w);
 #endif
+}
+inline void inside_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Walk& w) {
+    texels::inside_n(out, n, tex, tw, th, w, Steps(w.du, w.dv, tw));
 }
 
 }  // namespace engine::sdl::texels

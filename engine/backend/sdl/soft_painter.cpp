@@ -93,6 +93,24 @@ const RasterImage* SoftPainter::string_image(const std::string& text, int px, bo
     return &e.image;
 }
 
+const std::vector<PlacedRun>& SoftPainter::laid_out(const DrawText& t) {
+    // Everything the layout reads, and nothing else: a label changing colour keeps its runs.
+    std::string& key = layout_key_;
+    key.clear();
+    auto bytes = [&](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (const DrawTextSpan& span : t.spans) {
+        bytes(span.size);
+        bytes(span.text.size());
+        key += span.text;
+    }
+    bytes(t.rect.x), bytes(t.rect.y), bytes(t.rect.w), bytes(t.rect.h);
+    bytes(t.align), bytes(t.bold);
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) it = layouts_.emplace(key, LayoutEntry{layout_text(t, *fonts_), frame_}).first;
+    it->second.last_used = frame_;
+    return it->second.runs;
+}
+
 void SoftPainter::draw_text(const DrawText& t, const RasterTarget& target, Coverage* cover) {
     if (t.spans.empty() || t.color.a == 0) return;
     const float a = deg_to_rad(t.rotation);
@@ -103,7 +121,7 @@ void SoftPainter::draw_text(const DrawText& t, const RasterTarget& target, Cover
         const float dx = x - t.pivot.x, dy = y - t.pivot.y;
         return Vec2(t.pivot.x + dx * ca + dy * sa, t.pivot.y - dx * sa + dy * ca);
     };
-    for (const PlacedRun& run : layout_text(t, *fonts_)) {
+    for (const PlacedRun& run : laid_out(t)) {
         const RasterImage* img = string_image(run.text, run.px, t.bold);
         if (!img) continue;
         auto quad = [&](float x, float y, Rgba8 col) {
@@ -232,6 +250,8 @@ void SoftPainter::evict() {
     constexpr std::uint64_t kKeepFrames = 300;
     for (auto it = strings_.begin(); it != strings_.end();)
         it = frame_ - it->second.last_used > kKeepFrames ? strings_.erase(it) : std::next(it);
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+        it = frame_ - it->second.last_used > kKeepFrames ? layouts_.erase(it) : std::next(it);
     for (auto it = textures_.begin(); it != textures_.end();)
         it = (it->second.owner.expired() || frame_ - it->second.last_used > kKeepFrames) ? textures_.erase(it)
                                                                                          : std::next(it);

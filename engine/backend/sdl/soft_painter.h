@@ -37,6 +37,7 @@ public:
     const Stats& last_stats() const { return stats_; }
     std::size_t texture_cache_size() const { return textures_.size(); }
     std::size_t text_cache_size() const { return strings_.size(); }
+    std::size_t layout_cache_size() const { return layouts_.size(); }
 
 private:
     explicit SoftPainter(std::unique_ptr<FontLibrary> fonts) : fonts_(std::move(fonts)) {}
@@ -51,9 +52,15 @@ private:
         RasterImage image;
         std::uint64_t last_used = 0;
     };
+    struct LayoutEntry {
+        std::vector<PlacedRun> runs;
+        std::uint64_t last_used = 0;
+    };
 
     const RasterImage* image_for(const TexturePtr& t);
     const RasterImage* string_image(const std::string& text, int px, bool bold);
+    // The text's runs, measured once for as long as what the layout reads stays the same.
+    const std::vector<PlacedRun>& laid_out(const DrawText& t);
     // What lies under the triangles of a range: the target as it is, the list's clear colour,
     // or the kept picture (pixels `target.width` a row).
     struct Base {
@@ -72,6 +79,8 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<std::string, StringEntry> strings_;
+    std::unordered_map<std::string, LayoutEntry> layouts_;
+    std::string layout_key_;  // scratch
     std::uint64_t frame_ = 0;
     Stats stats_;
 

@@ -34,10 +34,11 @@ inline std::uint32_t fetch(const std::uint32_t* tex, int tw, int th, std::int32_
 }
 
 template <bool kClamp>
-inline void fetch_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Span& s) {
+inline void fetch_n(std::uint32_t* out, int n, const std::uint32_t* tex, int tw, int th, Span& s,
+                    const texels::Steps& st) {
     if constexpr (!kClamp) {
         texels::Walk w{s.u, s.v, s.du, s.dv};
-        texels::inside_n(out, n, tex, tw, th, w);
+        texels::inside_n(out, n, tex, tw, th, w, st);
         s.u = w.u, s.v = w.v;
     } else {
         for (int i = 0; i < n; ++i, s.u += s.du, s.v += s.dv) out[i] = fetch<true>(tex, tw, th, s.u, s.v);
@@ -56,7 +57,8 @@ struct Textured {
           plain(cr == 255 && cg == 255 && cb == 255 && ca == 255),
           store(image.opaque && ca == 255),
           wmax(static_cast<std::int64_t>(image.width) << 16),
-          hmax(static_cast<std::int64_t>(image.height) << 16) {}
+          hmax(static_cast<std::int64_t>(image.height) << 16),
+          steps(s.du, s.dv, image.width) {}
 
     // Whether every texel a span visits lies inside the picture.
     bool inside(const Span& s, int n) const {
@@ -71,6 +73,7 @@ struct Textured {
     bool plain;  // white at full alpha: texels as they are
     bool store;  // opaque picture at full alpha: nothing of what was there shows
     std::int64_t wmax, hmax;
+    texels::Steps steps;  // of the triangle's du and dv
 };
 
 // One colour over a textured span: copy, tint, blend, as little as each case needs.
@@ -81,14 +84,14 @@ void textured_span(std::uint32_t* px, int n, const Textured& k, Span& s) {
     if (k.store) {
         // Opaque pictures are stored as they are, or tinted where they land: most of the city
         // is that, and over an opaque texel nothing of what was there shows.
-        fetch_n<kClamp>(px, n, tex, tw, th, s);
+        fetch_n<kClamp>(px, n, tex, tw, th, s, k.steps);
         if (!k.plain) blend::tint_n(px, n, k.cr, k.cg, k.cb, k.ca);
         return;
     }
     std::uint32_t buf[kChunk];
     for (int done = 0; done < n; done += kChunk) {
         const int m = std::min(kChunk, n - done);
-        fetch_n<kClamp>(buf, m, tex, tw, th, s);
+        fetch_n<kClamp>(buf, m, tex, tw, th, s, k.steps);
         if (!k.plain) blend::tint_n(buf, m, k.cr, k.cg, k.cb, k.ca);
         blend::over_n(px + done, buf, m);
     }
