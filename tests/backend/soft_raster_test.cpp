@@ -383,6 +383,13 @@ TEST(SoftRaster, WideBlendingMatchesThePortableLoops) {
             blend::tint_n(a.data(), n, 255, 17, 128, ca);
             blend::scalar::tint_n(b.data(), n, 255, 17, 128, ca);
             EXPECT_EQ(a, b) << "tint, " << n << " pixels, alpha " << ca;
+            // Tinted and blended in one go, against tinting a copy and blending that.
+            auto tinted = src;
+            blend::scalar::tint_n(tinted.data(), n, 255, 17, 128, ca);
+            a = dst, b = dst;
+            blend::tint_over_n(a.data(), src.data(), n, 255, 17, 128, ca);
+            blend::scalar::over_n(b.data(), tinted.data(), n);
+            EXPECT_EQ(a, b) << "tint over, " << n << " pixels, alpha " << ca;
         }
     }
 }

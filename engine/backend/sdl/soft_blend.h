@@ -51,6 +51,16 @@ inline void tint_n(std::uint32_t* px, int n, std::uint32_t cr, std::uint32_t cg,
     for (int i = 0; i < n; ++i) px[i] = tint(px[i], cr, cg, cb, ca);
 }
 
+// Each source pixel tinted, then over its destination: see-through pictures in colour.
+inline void tint_over_n(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t cr, std::uint32_t cg,
+                        std::uint32_t cb, std::uint32_t ca) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t s = tint(src[i], cr, cg, cb, ca), a = s >> 24;
+        if (a == 255) dst[i] = s;
+        else if (a != 0) dst[i] = over(dst[i], s);
+    }
+}
+
 }  // namespace scalar
 
 #if KITE_RASTER_SSE2
@@ -68,17 +78,18 @@ inline __m128i over4(__m128i d, __m128i s) {
     return _mm_or_si128(_mm_add_epi8(_mm_packus_epi16(lo, hi), s), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
+// Four source pixels over four destination ones: none, all or some of each showing.
+inline void over_group(std::uint32_t* dst, __m128i s) {
+    const __m128i a = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) return;  // see-through: nothing to do
+    auto* d = reinterpret_cast<__m128i*>(dst);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) _mm_storeu_si128(d, s);
+    else _mm_storeu_si128(d, over4(_mm_loadu_si128(d), s));
+}
+
 inline void over_n(std::uint32_t* dst, const std::uint32_t* src, int n) {
     int i = 0;
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i a = _mm_srli_epi32(s, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // see-through: nothing to do
-        auto* d = reinterpret_cast<__m128i*>(dst + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xFFFF) _mm_storeu_si128(d, s);
-        else _mm_storeu_si128(d, over4(_mm_loadu_si128(d), s));
-    }
+    for (; i + 4 <= n; i += 4) over_group(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
     scalar::over_n(dst + i, src + i, n - i);
 }
 
@@ -94,31 +105,55 @@ inline void over_one(std::uint32_t* dst, std::uint32_t src, int n) {
 
 // mul8 by the colour (alpha kept: times 256, shifted back), then by the alpha unless it is
 // 255, where mul8 changes nothing: the lit city is that, nearly every pixel of a frame.
-template <bool kAlpha>
-inline int tint_groups(std::uint32_t* px, int n, std::uint32_t cr, std::uint32_t cg, std::uint32_t cb,
-                       std::uint32_t ca) {
-    int i = 0;
-    const __m128i zero = _mm_setzero_si128();
-    const auto b = static_cast<short>(cb + 1), g = static_cast<short>(cg + 1), r = static_cast<short>(cr + 1);
-    const __m128i colour = _mm_setr_epi16(b, g, r, 256, b, g, r, 256);
-    const __m128i alpha = _mm_set1_epi16(static_cast<short>(ca + 1));
-    for (; i + 4 <= n; i += 4) {
-        auto* p = reinterpret_cast<__m128i*>(px + i);
-        const __m128i v = _mm_loadu_si128(p);
+struct Tint {
+    Tint(std::uint32_t cr, std::uint32_t cg, std::uint32_t cb, std::uint32_t ca)
+        : colour(_mm_setr_epi16(short(cb + 1), short(cg + 1), short(cr + 1), 256, short(cb + 1), short(cg + 1),
+                                short(cr + 1), 256)),
+          alpha(_mm_set1_epi16(static_cast<short>(ca + 1))) {}
+    template <bool kAlpha>
+    __m128i of(__m128i v) const {
+        const __m128i zero = _mm_setzero_si128();
         __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), colour), 8);
         __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), colour), 8);
         if constexpr (kAlpha) {
             lo = _mm_srli_epi16(_mm_mullo_epi16(lo, alpha), 8);
             hi = _mm_srli_epi16(_mm_mullo_epi16(hi, alpha), 8);
         }
-        _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+        return _mm_packus_epi16(lo, hi);
+    }
+    __m128i colour, alpha;
+};
+
+template <bool kAlpha>
+inline int tint_groups(std::uint32_t* px, int n, const Tint& t) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        auto* p = reinterpret_cast<__m128i*>(px + i);
+        _mm_storeu_si128(p, t.template of<kAlpha>(_mm_loadu_si128(p)));
     }
     return i;
 }
 
 inline void tint_n(std::uint32_t* px, int n, std::uint32_t cr, std::uint32_t cg, std::uint32_t cb, std::uint32_t ca) {
-    const int i = ca == 255 ? tint_groups<false>(px, n, cr, cg, cb, ca) : tint_groups<true>(px, n, cr, cg, cb, ca);
+    const Tint t(cr, cg, cb, ca);
+    const int i = ca == 255 ? tint_groups<false>(px, n, t) : tint_groups<true>(px, n, t);
     scalar::tint_n(px + i, n - i, cr, cg, cb, ca);
+}
+
+// Tinted in the register it was loaded into, not stored and read back to blend.
+template <bool kAlpha>
+inline int tint_over_groups(std::uint32_t* dst, const std::uint32_t* src, int n, const Tint& t) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        over_group(dst + i, t.template of<kAlpha>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+    return i;
+}
+
+inline void tint_over_n(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t cr, std::uint32_t cg,
+                        std::uint32_t cb, std::uint32_t ca) {
+    const Tint t(cr, cg, cb, ca);
+    const int i = ca == 255 ? tint_over_groups<false>(dst, src, n, t) : tint_over_groups<true>(dst, src, n, t);
+    scalar::tint_over_n(dst + i, src + i, n - i, cr, cg, cb, ca);
 }
 
 }  // namespace sse2
@@ -128,10 +163,12 @@ inline void tint_n(std::uint32_t* px, int n, std::uint32_t cr, std::uint32_t cg,
 using sse2::over_n;
 using sse2::over_one;
 using sse2::tint_n;
+using sse2::tint_over_n;
 #else
 using scalar::over_n;
 using scalar::over_one;
 using scalar::tint_n;
+using scalar::tint_over_n;
 #endif
 
 }  // namespace engine::sdl::blend

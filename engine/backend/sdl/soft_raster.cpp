@@ -92,8 +92,8 @@ void textured_span(std::uint32_t* px, int n, const Textured& k, Span& s) {
     for (int done = 0; done < n; done += kChunk) {
         const int m = std::min(kChunk, n - done);
         fetch_n<kClamp>(buf, m, tex, tw, th, s, k.steps);
-        if (!k.plain) blend::tint_n(buf, m, k.cr, k.cg, k.cb, k.ca);
-        blend::over_n(px + done, buf, m);
+        if (k.plain) blend::over_n(px + done, buf, m);
+        else blend::tint_over_n(px + done, buf, m, k.cr, k.cg, k.cb, k.ca);
     }
 }
 
