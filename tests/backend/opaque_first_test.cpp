@@ -266,6 +266,51 @@ TEST(OpaqueFirst, CoverageRunsAcrossWords) {
     EXPECT_EQ(cover.runs().size(), 2u);  // nothing kept for a triangle wholly hidden
 }
 
+// Claims that fit in one mask word: wholly free, wholly claimed or part of each, at the
+// word's ends and across them; what is drawn and what stays claimed after.
+TEST(OpaqueFirst, ClaimsWithinOneWord) {
+    using Runs = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        Runs before;  // claimed first
+        int x0, x1;
+        Runs drawn;
+    };
+    const Case cases[] = {
+        {"a whole free word", {}, 64, 128, {{64, 128}}},
+        {"the first pixel of a word", {}, 64, 65, {{64, 65}}},
+        {"the last pixel of a word", {}, 127, 128, {{127, 128}}},
+        {"the last pixel of the row", {}, 199, 200, {{199, 200}}},
+        {"one pixel each side of a word edge", {}, 127, 129, {{127, 129}}},
+        {"a word already claimed whole", {{64, 128}}, 70, 90, {}},
+        {"a claimed pixel at the span's start", {{70, 71}}, 70, 80, {{71, 80}}},
+        {"a claimed pixel at the span's end", {{79, 80}}, 70, 80, {{70, 79}}},
+        {"a claimed pixel inside", {{75, 76}}, 70, 80, {{70, 75}, {76, 80}}},
+        {"claimed next to the span, not in it", {{60, 70}, {80, 90}}, 70, 80, {{70, 80}}},
+        {"a claim in the next word only", {{128, 130}}, 120, 128, {{120, 128}}},
+        {"an empty span", {}, 70, 70, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Coverage cover;
+        cover.reset(200, 1);
+        auto none = [](int, int) {};
+        for (auto [a, b] : c.before) cover.claim(0, a, b, none);
+        Runs drawn;
+        int expected = 0;
+        for (auto [a, b] : c.drawn) expected += b - a;
+        EXPECT_EQ(cover.claim(0, c.x0, c.x1, [&](int a, int b) { drawn.emplace_back(a, b); }), expected);
+        EXPECT_EQ(drawn, c.drawn);
+        // Every pixel of the span is claimed now, and nothing beside it that was not before.
+        for (int x = 0; x < 200; ++x) {
+            bool was = false;
+            for (auto [a, b] : c.before) was = was || (a <= x && x < b);
+            const bool now = was || (c.x0 <= x && x < c.x1);
+            EXPECT_EQ(cover.all_claimed(0, 1, x, x + 1), now) << "pixel " << x;
+        }
+    }
+}
+
 // A box is wholly claimed only if every pixel of every row of it is, across word edges.
 TEST(OpaqueFirst, CoverageKnowsWhollyClaimedBoxes) {
     Coverage cover;

@@ -52,6 +52,19 @@ public:
     template <class Draw>
     int claim(int y, int x0, int x1, Draw&& draw) {
         std::uint64_t* row = row_bits(y);
+        if (x0 < x1 && x0 >> 6 == (x1 - 1) >> 6) {
+            // Within one word, as most rows are: wholly free or wholly claimed is one test.
+            std::uint64_t& word = row[x0 >> 6];
+            const std::uint64_t m = span_mask(x0, x1);
+            const std::uint64_t free = m & ~word;
+            if (free == m) {
+                word |= m;
+                draw(x0, x1);
+                claimed_ += static_cast<std::uint64_t>(x1 - x0);
+                return x1 - x0;
+            }
+            if (free == 0) return 0;
+        }
         int drawn = 0;
         for (int x = first_clear(row, x0, x1), end; x < x1; x = first_clear(row, end, x1)) {
             end = first_set(row, x, x1);
@@ -101,6 +114,9 @@ public:
 private:
     std::uint64_t* row_bits(int y) { return bits_.data() + static_cast<std::ptrdiff_t>(y) * words_; }
     const std::uint64_t* row_bits(int y) const { return bits_.data() + static_cast<std::ptrdiff_t>(y) * words_; }
+
+    // The bits of [x0, x1) in their word; both in the same word, x0 < x1.
+    static std::uint64_t span_mask(int x0, int x1) { return (~0ull >> (64 - (x1 - x0))) << (x0 & 63); }
 
     // The first clear (set) bit in [x, end) of a row, or end.
     static int first_clear(const std::uint64_t* row, int x, int end) { return first_of(row, x, end, ~0ull); }

@@ -159,14 +159,22 @@ public:
         else d_ += dd_;
     }
     bool fixed() const { return fixed_; }
+    // The fixed-point value `rows` rows on, and the value moved there; fixed() must hold.
+    std::int64_t fixed_after(int rows) const { return f_ + df_ * rows; }
+    void skip(int rows) { f_ += df_ * rows; }
+    std::int64_t fixed_value() const { return f_; }
+    std::int64_t fixed_step() const { return df_; }
+    // The unclamped pixel first_pixel_at_or_after<true> finds for a fixed-point value.
+    static std::int64_t pixel_of(std::int64_t f) {
+        constexpr std::int64_t half = std::int64_t{1} << 31, one = std::int64_t{1} << 32;
+        return (f - half + one - 1) >> 32;  // ceil(x - 0.5)
+    }
     double value() const { return fixed_ ? static_cast<double>(f_) / kOne : d_; }
     // The first pixel whose centre lies at or right of the value, clamped to [lo, hi].
     template <bool kFixed = false>
     int first_pixel_at_or_after(int lo, int hi) const {
         if (kFixed || fixed_) {
-            constexpr std::int64_t half = std::int64_t{1} << 31, one = std::int64_t{1} << 32;
-            const std::int64_t px = (f_ - half + one - 1) >> 32;  // ceil(x - 0.5)
-            return static_cast<int>(std::clamp<std::int64_t>(px, lo, hi));
+            return static_cast<int>(std::clamp<std::int64_t>(pixel_of(f_), lo, hi));
         }
         return static_cast<int>(std::clamp(std::ceil(d_ - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
     }
@@ -419,6 +427,39 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
             int non = 0;
             for (int i = 0; i < ne; ++i)
                 if (edges[i].row_begin <= ya && ya < edges[i].row_end) on[non++] = &edges[i];
+            if constexpr (kFixed) {
+                // Fixed-point edges step by whole integers, so their difference and each pixel
+                // they give move one way over the rows: if the first and last rows need no
+                // clamp and keep the same edge on the left, no row between does either.
+                if (non == 2 && yb > ya) {
+                    const int last = yb - ya - 1;
+                    const std::int64_t a0 = on[0]->x.fixed_value(), a1 = on[0]->x.fixed_after(last);
+                    const std::int64_t b0 = on[1]->x.fixed_value(), b1 = on[1]->x.fixed_after(last);
+                    const std::int64_t lo = std::min({a0, a1, b0, b1}), hi = std::max({a0, a1, b0, b1});
+                    const bool in = RowValue::pixel_of(lo) >= 0 && RowValue::pixel_of(hi) <= t.width;
+                    const bool a_left = a0 <= b0 && a1 <= b1, b_left = b0 <= a0 && b1 <= a1;
+                    if (in && (a_left || b_left)) {
+                        RowValue& l = a_left ? on[0]->x : on[1]->x;
+                        RowValue& r = a_left ? on[1]->x : on[0]->x;
+                        std::int64_t fl = l.fixed_value(), fr = r.fixed_value();
+                        const std::int64_t dl = l.fixed_step(), dr = r.fixed_step();
+                        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(ya) * t.pitch;
+                        for (int y = ya; y < yb; ++y, row += t.pitch, fl += dl, fr += dr) {
+                            const int x0 = static_cast<int>(RowValue::pixel_of(fl));
+                            const int x1 = static_cast<int>(RowValue::pixel_of(fr));
+                            if (x0 < x1)
+                                drawn += each_row(y, x0, x1,
+                                                  [&](int xa, int xb) { span.template operator()<true>(row, xa, xb); });
+                            if (img) u.row.template next<true>(), v.row.template next<true>();
+                            if (gouraud)
+                                cr.row.template next<true>(), cg.row.template next<true>(),
+                                    cb.row.template next<true>(), ca.row.template next<true>();
+                        }
+                        l.skip(yb - ya), r.skip(yb - ya);
+                        continue;
+                    }
+                }
+            }
             for (int y = ya; y < yb; ++y) {
                 int x0 = t.width, x1 = 0;
                 if (non == 2) {
