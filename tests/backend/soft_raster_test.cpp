@@ -91,6 +91,24 @@ TEST(SoftRaster, BlendsSourceOverAndKeepsTheTargetOpaque) {
     }
 }
 
+// One colour without a picture, on thin rows and wide: each pixel exactly what blending that
+// colour over the pixel gives, stored as it is at full alpha, untouched at none.
+TEST(SoftRaster, PlainColourBlendsExactlyAtEveryAlpha) {
+    const std::uint32_t dst = 0xFF3C7896u;
+    for (const std::uint8_t alpha :
+         {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{128}, std::uint8_t{254}, std::uint8_t{255}}) {
+        for (const int width : {1, 2, 3, 70}) {
+            SCOPED_TRACE("alpha " + std::to_string(alpha) + ", width " + std::to_string(width));
+            Canvas cv(80, 4, dst);
+            const Rgba8 c{200, 17, 255, alpha};
+            quad(cv, nullptr, 5, 0, static_cast<float>(5 + width), 4, c);
+            const std::uint32_t want =
+                blend::over(dst, blend::tint(pack_argb({c.r, c.g, c.b, 255}), 255, 255, 255, alpha));
+            for (int x = 0; x < 80; ++x) EXPECT_EQ(cv.at(x, 2), x >= 5 && x < 5 + width ? want : dst) << "pixel " << x;
+        }
+    }
+}
+
 TEST(SoftRaster, SamplesTheNearestTexelTintedByTheVertexColour) {
     Image img(2, 2);
     img.at(0, 0) = {255, 0, 0, 255};

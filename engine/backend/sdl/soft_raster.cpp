@@ -122,17 +122,21 @@ void shaded_span(std::uint32_t* px, int n, const RasterImage* img, Span s) {
     }
 }
 
-void flat_span(std::uint32_t* px, int n, const Span& s) {
-    const auto ca = static_cast<std::uint32_t>(s.a >> 16);
-    const std::uint32_t rgb = (static_cast<std::uint32_t>(s.r >> 16) << 16) |
-                              (static_cast<std::uint32_t>(s.g >> 16) << 8) | static_cast<std::uint32_t>(s.b >> 16);
-    if (ca >= 255) {
-        std::fill_n(px, n, 0xFF000000u | rgb);
-        return;
+// One colour, no picture (the strings, most trims): its pixel made once a triangle.
+struct Flat {
+    explicit Flat(const Span& s)
+        : ca(static_cast<std::uint32_t>(s.a >> 16)),
+          opaque(0xFF000000u | (static_cast<std::uint32_t>(s.r >> 16) << 16) |
+                 (static_cast<std::uint32_t>(s.g >> 16) << 8) | static_cast<std::uint32_t>(s.b >> 16)),
+          over(ca >= 255 || ca == 0 ? 0 : blend::tint(opaque, 255, 255, 255, ca)) {}
+
+    void span(std::uint32_t* px, int n) const {
+        if (ca >= 255) std::fill_n(px, n, opaque);
+        else if (ca != 0) blend::over_one(px, over, n);
     }
-    if (ca == 0) return;
-    blend::over_one(px, blend::tint(0xFF000000u | rgb, 255, 255, 255, ca), n);
-}
+
+    std::uint32_t ca, opaque, over;
+};
 
 // A value that changes by the same amount from row to row (an edge's x, an attribute at the
 // left of the screen): stepped in 32.32 fixed point while it stays in range over the rows it
@@ -388,9 +392,11 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
     s.dr = cr.dx, s.dg = cg.dx, s.db = cb.dx, s.da = ca.dx;
     const std::optional<Textured> textured =
         img && !gouraud ? std::optional<Textured>(std::in_place, *img, s) : std::nullopt;
+    const Flat flat(s);
     // Pixels [xa, xb) of the row: the attributes are planes, so any part of a row starts where
-    // stepping from its left end would have brought it.
-    auto span = [&]<bool kFixed>(std::uint32_t* row, int xa, int xb) {
+    // stepping from its left end would have brought it. Inlined into the row loop: the call
+    // cost more than the thin rows (strings) draw.
+    auto span = [&]<bool kFixed>(std::uint32_t * row, int xa, int xb) __attribute__((always_inline)) {
         if (img) {
             s.u = u.row.template at<kFixed>(xa, u.dx);
             s.v = v.row.template at<kFixed>(xa, v.dx);
@@ -409,7 +415,7 @@ int raster_rows(const RasterTarget& t, const RasterImage* img, const RasterVerte
             else textured_span<true>(px, n, *textured, s);
         } else {
             if (gouraud) shaded_span<false>(px, n, nullptr, s);
-            else flat_span(px, n, s);
+            else flat.span(px, n);
         }
     };
     // Between the rows where an edge begins or ends, the same edges cross every row: two of
