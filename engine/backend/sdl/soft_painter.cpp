@@ -246,15 +246,12 @@ void SoftPainter::draw_range(const DrawList& list, const RasterTarget& target, s
 }
 
 void SoftPainter::evict() {
-    // Text that changes (the distance read-out) leaves strings behind; drop unused ones.
+    // Text that changes (the distance read-out) leaves strings and layouts behind; drop unused ones.
     constexpr std::uint64_t kKeepFrames = 300;
-    for (auto it = strings_.begin(); it != strings_.end();)
-        it = frame_ - it->second.last_used > kKeepFrames ? strings_.erase(it) : std::next(it);
-    for (auto it = layouts_.begin(); it != layouts_.end();)
-        it = frame_ - it->second.last_used > kKeepFrames ? layouts_.erase(it) : std::next(it);
-    for (auto it = textures_.begin(); it != textures_.end();)
-        it = (it->second.owner.expired() || frame_ - it->second.last_used > kKeepFrames) ? textures_.erase(it)
-                                                                                         : std::next(it);
+    auto unused = [&](const auto& kv) { return frame_ - kv.second.last_used > kKeepFrames; };
+    std::erase_if(strings_, unused);
+    std::erase_if(layouts_, unused);
+    std::erase_if(textures_, [&](const auto& kv) { return kv.second.owner.expired() || unused(kv); });
 }
 
 void SoftPainter::draw(const DrawList& list, const RasterTarget& target) {
