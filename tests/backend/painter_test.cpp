@@ -178,3 +178,44 @@ TEST(Painters, KeptTextLayoutFollowsEveryChange) {
         EXPECT_NE(std::count(b.begin(), b.end(), b[0]), kW * kH) << "the label draws something";
     }
 }
+
+// What a frame no longer shows is let go a while after it was last drawn: a label's picture
+// and layout and a texture's upload. Kept while still held for 300 frames, gone after.
+TEST(Painters, UnusedTextAndPicturesAreLetGo) {
+    constexpr int kW = 160, kH = 90;
+    std::string error;
+    auto painter = engine::sdl::SoftPainter::create(error);
+    ASSERT_TRUE(painter) << error;
+    painter->set_static_cache(false);
+    std::vector<std::uint32_t> px(kW * kH);
+    const engine::sdl::RasterTarget target{px.data(), kW, kH, kW};
+    const TexturePtr tex = test_util::solid_texture({200, 30, 30, 255});
+
+    DrawList shown;
+    shown.reset(kW, kH);
+    DrawBatch& quad = shown.add_batch(tex, DrawLayer::Scene);
+    const DrawVertex a{{10, 10}, {0, 0}, {255, 255, 255, 255}}, b{{60, 10}, {1, 0}, {255, 255, 255, 255}},
+        c{{60, 60}, {1, 1}, {255, 255, 255, 255}};
+    quad.vertices = {a, b, c};
+    DrawText& label = shown.add_text();
+    label.spans = {{"Level 3", 20}};
+    label.rect = {0, 0, kW, 40};
+    label.color = {255, 255, 255, 255};
+    DrawList empty;
+    empty.reset(kW, kH);
+
+    painter->draw(shown, target);
+    ASSERT_EQ(painter->texture_cache_size(), 1u);
+    ASSERT_GE(painter->text_cache_size(), 1u);
+    ASSERT_EQ(painter->layout_cache_size(), 1u);
+    // Looked at every 120 frames: at 240 frames on, the last drawing is 239 frames old.
+    for (int i = 0; i < 239; ++i) painter->draw(empty, target);
+    EXPECT_EQ(painter->texture_cache_size(), 1u);
+    EXPECT_GE(painter->text_cache_size(), 1u);
+    EXPECT_EQ(painter->layout_cache_size(), 1u);
+    // At 360 it is 359 frames old: past the 300 kept.
+    for (int i = 0; i < 120; ++i) painter->draw(empty, target);
+    EXPECT_EQ(painter->texture_cache_size(), 0u);
+    EXPECT_EQ(painter->text_cache_size(), 0u);
+    EXPECT_EQ(painter->layout_cache_size(), 0u);
+}
